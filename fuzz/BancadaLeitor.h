@@ -221,12 +221,20 @@ public:
 
 private:
     // The clerk who answers the question about a file's encoding as told (Cancelar unless told
-    // otherwise) and gives up on every other box.
+    // otherwise; where one reading alone is offered, "Sim" where it is the one told, else "Não")
+    // and gives up on every other box.
     class DialogosDaVerdade : public bancada_critica::DialogosAusentes {
     public:
         Resposta resposta = Resposta::Cancelar;
         Resposta mensagem(const Mensagem& m) override {
-            return m.botoes == Botoes::SimNaoCancelar ? resposta : DialogosAusentes::mensagem(m);
+            if (m.botoes == Botoes::SimNaoCancelar)
+                return resposta;
+            if (m.botoes == Botoes::SimNao && m.texto.startsWith(u"Não há como saber pelo conteúdo")) {
+                const bool ofereceUtf8 = m.texto.contains(QStringLiteral("; importar a leitura em UTF-8?"));
+                return resposta == (ofereceUtf8 ? Resposta::Sim : Resposta::Nao) ? Resposta::Sim
+                                                                                 : Resposta::Nao;
+            }
+            return DialogosAusentes::mensagem(m);
         }
     };
     bancada_critica::Bancada m_critica;

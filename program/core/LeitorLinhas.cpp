@@ -124,6 +124,19 @@ QString TextoMistura(const Indicios1252Utf8& i, bool crSozinhoTermina) {
              VistoEmCp1252(cp1252.bytes), emUtf8);
 }
 
+// A file that cannot be decided and neither of whose readings can be read: a file of both
+// encodings, or what the caller cannot store, each way.
+QString TextoNenhumaLeitura(const Indicios1252Utf8& i, bool crSozinhoTermina, const QString& naoUtf8,
+                            const QString& naoCp1252) {
+    const SinalArquivo& par = i.ambas;
+    return QStringLiteral(
+               "não há como saber se o arquivo está em UTF-8 ou em Windows-1252 (a linha %1 traz %2 "
+               "em Windows-1252, que em UTF-8 seria %3), e nenhuma das duas leituras pode ser "
+               "importada. Em UTF-8, %4 Em Windows-1252, %5")
+        .arg(QString::number(par.linha.em(crSozinhoTermina)), VistoEmCp1252(par.bytes),
+             VistoEmUtf8(par.bytes), naoUtf8, naoCp1252);
+}
+
 // The sentence a refusal or a question about undecided pairs ends with where the spelling
 // dictionary is not installed (empty where it is).
 QString TextoSemDicionario() {
@@ -331,6 +344,15 @@ QString TextoLixo(char32_t c, qsizetype posicao) {
 } // namespace
 } // namespace leitor_linhas
 
+QString leitor_linhas::LixoNoTexto(QStringView linha, bool tabulacaoELixo) {
+    for (qsizetype i = 0; i < linha.size(); ++i) {
+        const char16_t c = linha[i].unicode();
+        if ((CaractereDeControle(c) && c != u'\r' && !(c == u'\t' && !tabulacaoELixo)) || c == 0xFEFF)
+            return TextoLixo(c, i + 1);
+    }
+    return {};
+}
+
 QString TextoDeUtf8(QByteArrayView v) {
     // The decoder drops one mark at the start: each one there is kept as a character.
     QString marcas;
@@ -383,9 +405,12 @@ struct LeitorLinhas::Arquivo {
     bool resumindo = false;
     leitor_linhas::Resumo resumo;
     std::optional<std::pair<std::uint64_t, qint64>> resumoDecidido;
+    // The lines are being handed out (the constructor's readings done).
+    bool entrega = false;
 };
 
-LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& escolhe)
+LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& escolhe,
+                           const GuardaLinha& guarda)
     : m_caminho(caminho), m_arquivo(std::make_unique<Arquivo>()) {
     // Opened without waiting and looked at before anything is read.
     const int fd =
@@ -466,6 +491,33 @@ LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& esc
         d.caminho = m_caminho;
         d.semDicionario = !leitor_linhas::DicionarioInstalado();
         d.resumo = a.resumoDecidido->first;
+        // What each answer cannot read: a file of both; a line the caller cannot store. Only what
+        // can be read is offered; where nothing can, the file is refused without a question.
+        a.crSozinhoTermina = crSozinhoTermina();
+        const auto naoLe = [&](bool utf8) -> QString {
+            leitor_linhas::Indicios1252Utf8 lidos = indicios;
+            (utf8 ? lidos.soUtf8 : lidos.soCp1252) = lidos.ambas;
+            lidos.ambas = {};
+            if (lidos.decisao() == leitor_linhas::Decisao::Mista)
+                return QStringLiteral("linha %1: ").arg(indicios.ambas.linha.em(crSozinhoTermina())) +
+                       leitor_linhas::TextoMistura(lidos, crSozinhoTermina());
+            if (!guarda)
+                return {};
+            recomeca();
+            for (QByteArrayView v; proximosBytes(v);) {
+                const QString texto = utf8 ? TextoDeUtf8(v) : DeCp1252(v.toByteArray());
+                if (const QString porQue = guarda(texto); !porQue.isEmpty())
+                    return QStringLiteral("linha %1: ").arg(m_numero) + porQue;
+            }
+            return {};
+        };
+        const QString naoUtf8 = naoLe(true), naoCp1252 = naoLe(false);
+        if (!naoUtf8.isEmpty() && !naoCp1252.isEmpty())
+            recusa(indicios.ambas.linha.em(crSozinhoTermina()),
+                   leitor_linhas::TextoNenhumaLeitura(indicios, crSozinhoTermina(), naoUtf8, naoCp1252));
+        if (!naoUtf8.isEmpty() || !naoCp1252.isEmpty())
+            d.unica = LeituraUnica{naoUtf8.isEmpty() ? Codificacao::Utf8 : Codificacao::Cp1252,
+                                   naoUtf8.isEmpty() ? naoCp1252 : naoUtf8};
         const std::optional<Codificacao> escolhida = escolhe(d);
         if (!escolhida)
             throw Erro(Cancelado,
@@ -497,6 +549,7 @@ LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& esc
     a.resumo = {};
     a.resumindo = true;
     a.crSozinhoTermina = crSozinhoTermina();
+    a.entrega = true;
 }
 
 LeitorLinhas::~LeitorLinhas() = default;
@@ -542,7 +595,7 @@ void LeitorLinhas::enche() {
         a.fim -= a.inicio;
         a.inicio = 0;
     }
-    if (a.resumoDecidido && AntesDeLerTeste) [[unlikely]]
+    if (a.entrega && AntesDeLerTeste) [[unlikely]]
         AntesDeLerTeste(*this);
     // Full with the line under way: the file is longer than it was; room up to the largest size.
     if (a.fim == qsizetype(a.dados.size()) && a.fim < Arquivo::Maximo)

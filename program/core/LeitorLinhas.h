@@ -51,6 +51,19 @@ struct RegraLixo {
     bool fimDeArquivoDos = false;
 };
 
+enum class Codificacao { Utf8, Cp1252 };
+// Where only one reading of an undecided file can be imported (the other would make a file of
+// both encodings, or holds what the import cannot store): that one, which the question offers
+// alone, and why the other cannot, naming its line. Told in `LeiturasDuvidosas::unica`.
+struct LeituraUnica {
+    Codificacao codificacao = Codificacao::Utf8;
+    QString porQueNaoAOutra;
+};
+// What an import can store of a line's text, read one way: empty where it can, else why not, as
+// its refusal says it ("a linha \"...\" traz o caractere \"ﬁ\", que os arquivos do sistema não
+// levam."). Asked of every line both ways before the question about an undecided file.
+using GuardaLinha = std::function<QString(const QString& linha)>;
+
 // A file whose bytes cannot decide between the two encodings (only pairs both read as table
 // text): the lines that read otherwise in each, both ways, for the question to the user.
 struct LeiturasDuvidosas {
@@ -66,8 +79,9 @@ struct LeiturasDuvidosas {
     bool semDicionario = false;
     // A digest of the file's bytes as they were read: the same answer holds only for the same bytes.
     quint64 resumo = 0;
+    // Set where only one reading can be imported.
+    std::optional<LeituraUnica> unica;
 };
-enum class Codificacao { Utf8, Cp1252 };
 // Asked which encoding an undecided file is in: the one the user chose, or none to refuse it.
 using EscolheCodificacao = std::function<std::optional<Codificacao>(const LeiturasDuvidosas&)>;
 
@@ -90,7 +104,12 @@ public:
     // decided on: changed, cut short or grown while its lines were read, it would otherwise give
     // lines of two versions, or too few. A caller stores nothing of a file until it has read its
     // end, so a refused file leaves its table as it was.
-    explicit LeitorLinhas(const QString& caminho, const EscolheCodificacao& escolhe = {});
+    // `guarda`, when given, tells what the caller can store of a line: before the question, each
+    // line of an undecided file is read both ways, and a reading the caller cannot store, or that
+    // would make a file of both, is not offered (LeiturasDuvidosas::unica); where neither can be,
+    // the file is refused without a question, saying why for each.
+    explicit LeitorLinhas(const QString& caminho, const EscolheCodificacao& escolhe = {},
+                          const GuardaLinha& guarda = {});
     ~LeitorLinhas();
     LeitorLinhas(const LeitorLinhas&) = delete;
     LeitorLinhas& operator=(const LeitorLinhas&) = delete;
@@ -149,6 +168,10 @@ struct Lixo {
     char32_t caractere = 0;
 };
 Lixo PrimeiroLixo(QByteArrayView linha, bool utf8, bool tabulacaoELixo);
+// The junk of a line's text, as its refusal names it ("a linha traz o caractere de controle
+// 0x85, que não é texto."), empty where it holds none: for a caller's GuardaLinha. A CR is
+// none here.
+QString LixoNoTexto(QStringView linha, bool tabulacaoELixo);
 
 } // namespace leitor_linhas
 

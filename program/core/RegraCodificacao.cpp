@@ -339,9 +339,10 @@ std::string_view PalavraUtf8Em(const unsigned char* inicio, const unsigned char*
     return {reinterpret_cast<const char*>(q), size_t(r - q)};
 }
 
-// The word of the Windows-1252 reading that holds the pair at `p` (two bytes), in UTF-8: the
-// letters before its first byte, and its second byte and the letters after it when that is a
-// letter ("IRMÃ" of "IRMÃ” ", "MANHÃ" and a no-break space, "LÃšM"). Empty where its first
+// The word of the Windows-1252 reading that holds the pair at `p` (two bytes, or three whose
+// last two are signs), in UTF-8: the letters before its first byte, and its second byte and the
+// letters after it when that is a letter ("IRMÃ" of "IRMÃ” ", "MANHÃ" and a no-break space,
+// "LÃšM", "até" of "até" and a no-break space and "–"). Empty where its first
 // byte is no letter, or where its second byte is a sign glued inside a word ("SÃ“D", "TITÃ‚N"):
 // there Windows-1252 reads no word; and empty with `duvidosa` where that sign follows no word
 // and nothing is glued to it ("SÃ“ ", "DÃ²"): a word and a sign, which no word decides; and
@@ -418,7 +419,7 @@ PalavraDoPar PalavraDecide(const unsigned char* inicio, const unsigned char* p, 
     BufferPalavra buffer;
     bool duvidosa = false;
     const std::string_view cp1252 =
-        n == 2 ? PalavraCp1252Em(inicio, p, fim, duvidosa, buffer) : std::string_view();
+        n <= 3 ? PalavraCp1252Em(inicio, p, fim, duvidosa, buffer) : std::string_view();
     if (duvidosa || (so == PalavraDoPar::Cp1252 && cp1252.empty()))
         return PalavraDoPar::Nenhuma;
     const std::string_view utf8 = PalavraUtf8Em(inicio, p, n, fim);
@@ -519,8 +520,9 @@ bool CaracteresCp1252(const unsigned char* p, int n) {
 enum class Sequencia {
     // Plausible only as UTF-8: "Ã©", "Ã§", "Âº" and the like, "â€“", "â–" and a no-break space
     // ("■"), the byte-order mark, an emoji, a letter of Portuguese where no word closes
-    // ("úLTIMA", "PAGAMENTO à"), a Greek letter after a blank ("Î²" is "β"); a character out of
-    // place in UTF-8 whose second byte Windows-1252 leaves unassigned ("Ï", "Ð", "Ý").
+    // ("úLTIMA", "PAGAMENTO à"), a Greek letter after a blank ("Î²" is "β"); a Latin-1 letter
+    // of another language where Windows-1252 glues "Ã" and a sign inside a word ("DRÃ„GER");
+    // any sequence with a byte Windows-1252 leaves unassigned ("Ï", "Ð", "Ý", "ﬁ").
     SoUtf8,
     // Plausible only as Windows-1252: an accented capital closing a word before a sign whose
     // UTF-8 reading is no Latin-1 character, which a Portuguese word never glues to a Latin
@@ -529,20 +531,23 @@ enum class Sequencia {
     SoCp1252,
     // Plausible both ways, and no word decides it (see PalavraDecide): "MANHÃ" and a no-break
     // space is "MANHà", "AAÃ—" is "AA×", "HORTELÃµG" is "HORTELõG", "SÃ“D." is "SÓD."; a
-    // Latin-1 letter of another language in UTF-8, which Windows-1252 reads as "Ã" and a sign or
-    // a letter ("MÃ–BIUS" is "MÖBIUS"), or any other character out of place in UTF-8 whose bytes
-    // are characters in Windows-1252: "ITEMÎº" is "ITEMκ", "LÐ–" is "LЖ". Where a word decides
-    // it, it is evidence of that encoding: "SÃƒO" is UTF-8's "SÃO", "IRMÃ”" Windows-1252's.
+    // Latin-1 letter of another language in UTF-8, which Windows-1252 reads as "Ã" and a
+    // letter, or a sign where no word is under way ("GROÃŸE" is "GROßE", "Ã˜" "Ø"), or any
+    // other character out of place in UTF-8 whose bytes are characters in Windows-1252: "ITEMÎº"
+    // is "ITEMκ", "LÐ–" is "LЖ"; a letter of three bytes that Windows-1252 reads as an accented
+    // small letter closing a word and two signs ("até" and a no-break space and "–" is "頖").
+    // Where a word decides it, it is evidence of that encoding: "SÃƒO" is UTF-8's "SÃO",
+    // "IRMÃ”" Windows-1252's, "até" and the signs Windows-1252's.
     Ambas,
     // No text in UTF-8 (a phonetic letter, an alphabet past Cyrillic, a character of three bytes
-    // that is no symbol) and text in Windows-1252: an accented capital of Portuguese closing a
-    // word or before a sign ("ATÉ•" is "ATɕ", "DOSE Ê–" "ʖ"), an accented small letter and two
-    // signs that follow words ("até" and a no-break space and "–" is "頖"). Windows-1252's.
+    // that is neither a symbol nor a letter) and text in Windows-1252: an accented capital of
+    // Portuguese closing a word or before a sign ("ATÉ•" is "ATɕ", "DOSE Ê–" "ʖ"), an accented
+    // small letter closing a word and two signs that follow words. Windows-1252's.
     Nenhuma,
     // Table text in neither reading: a character of three bytes that is no symbol (a script of
     // Asia, a ligature copied from a PDF: "ヤ" reads "ãƒ¤" in Windows-1252, "ﬂ" "ï¬‚"), one of two
-    // bytes that is no text in UTF-8 where Windows-1252 reads no letter closing a word. Its line
-    // is asked about.
+    // bytes that is no text in UTF-8 where Windows-1252 reads no letter closing a word. It is of
+    // the encoding its line's bytes say; where they say none, its line is asked about.
     NenhumaLeitura,
 };
 
@@ -554,6 +559,18 @@ bool UnidadeColada(const unsigned char* inicio, const unsigned char* p, int n) {
         return false;
     const char32_t antes = p[-1] < 0x80 ? char32_t(p[-1]) : comum::UnicodeDeCp1252(p[-1]);
     return LetraCp1252(p[-1]) && QChar::isUpper(antes);
+}
+
+// Whether the valid UTF-8 pair at `p`, a letter in UTF-8, is in Windows-1252 "Ã" and a sign
+// glued inside a word (a letter before it and after the sign) whose letters before it make no
+// word closing in "Ã": no word of Portuguese holds that ("DRÃ„GER", "KÃ–NIGSEE", "AVÃˆNE" are
+// UTF-8's "DRÄGER", "KÖNIGSEE", "AVÈNE"), while "MANHÃ–TARDE" is two words. A no-break space
+// ends a word wherever it stands; "ª", "º" and the spacing circumflex are signs here.
+bool SinalColadoDentroDePalavra(const unsigned char* inicio, const unsigned char* p, int n,
+                                const unsigned char* fim, char32_t c) {
+    const auto letra = [](unsigned char b) { return b != 0xAA && b != 0xBA && b != 0x88 && LetraCp1252(b); };
+    return n == 2 && p[0] == 0xC3 && QChar::isLetter(c) && p > inicio && letra(p[-1]) && !letra(p[1]) &&
+           p[1] != 0xA0 && p + 2 < fim && letra(p[2]) && !FechaPalavraEmATil(inicio, p);
 }
 
 // What the sequence's bytes make of it where it stands, before any word is looked up.
@@ -577,17 +594,31 @@ Sequencia TipoSemPalavras(const unsigned char* inicio, const unsigned char* p, i
         return Sequencia::Ambas;
     if (utf8 == LeituraUtf8::Texto)
         return Sequencia::SoUtf8;
-    // Out of place in UTF-8, and characters in Windows-1252: no evidence either way. With a
-    // byte Windows-1252 leaves unassigned, UTF-8 alone reads it.
+    // A byte Windows-1252 leaves unassigned is no text of it: UTF-8 alone reads the sequence,
+    // whatever UTF-8 reads ("ﬁ" is "ï¬" and 0x81, "Á" is "Ã" and 0x81).
+    if (!CaracteresCp1252(p, n))
+        return Sequencia::SoUtf8;
+    // Out of place in UTF-8, and characters in Windows-1252: no evidence either way. But "Ã" and
+    // a sign glued inside a word whose letters make no word closing in "Ã" is no Windows-1252
+    // text ("DRÃ„GER", "PEÃ‘A", "KÃ–NIGSEE" are UTF-8's "DRÄGER", "PEÑA", "KÖNIGSEE").
     if (utf8 == LeituraUtf8::Deslocada)
-        return CaracteresCp1252(p, n) ? Sequencia::Ambas : Sequencia::SoUtf8;
+        return SinalColadoDentroDePalavra(inicio, p, n, fim, c) ? Sequencia::SoUtf8 : Sequencia::Ambas;
     // Windows-1252 reads text: an accented capital of Portuguese closing a word or before a sign
-    // ("ATÉ•", "DOSE Ê–"); an accented small letter and two signs that follow words ("até" and a
-    // no-break space and "–").
+    // ("ATÉ•", "DOSE Ê–"); an accented small letter closing a word, two signs that follow words
+    // and then no letter ("até" and a no-break space and "–").
     const bool portuguesa = p[0] != 0xC2 && TabelaLetrasCp1252.portuguesa[p[0]];
-    const bool textoCp1252 = n == 2 ? portuguesa && ((p > inicio && LetraCp1252(p[-1])) || !LetraCp1252(p[1]))
-                                    : portuguesa && SinalAposPalavra(p[1]) && SinalAposPalavra(p[2]);
-    return textoCp1252 ? Sequencia::Nenhuma : Sequencia::NenhumaLeitura;
+    if (n == 2)
+        return portuguesa && ((p > inicio && LetraCp1252(p[-1])) || !LetraCp1252(p[1]))
+                   ? Sequencia::Nenhuma
+                   : Sequencia::NenhumaLeitura;
+    const bool textoCp1252 = portuguesa && p > inicio && LetraCp1252(p[-1]) && SinalAposPalavra(p[1]) &&
+                             SinalAposPalavra(p[2]) && (p + 3 == fim || !LetraCp1252(p[3]));
+    // Of three bytes UTF-8 reads a letter of a script of Asia, Hangul, a Vietnamese letter ("麻" is
+    // "éº»", "ễ" "á»…"): text of a language, which both readings must be weighed on, the words
+    // first. A character that is no letter (private use, unassigned) is no text of UTF-8.
+    if (!textoCp1252)
+        return Sequencia::NenhumaLeitura;
+    return QChar::isLetter(c) ? Sequencia::Ambas : Sequencia::Nenhuma;
 }
 
 #if defined(__SSE2__)
@@ -662,7 +693,9 @@ Indicios IndiciosDe(QByteArrayView v) {
             pares->push_back({p - inicio, n});
             break;
         case Sequencia::Nenhuma:
+            // Windows-1252's as much as what only it reads, named as such in a refusal.
             r.nenhuma = true;
+            r.soCp1252.marca(p - inicio, n);
             break;
         case Sequencia::NenhumaLeitura:
             nenhumaLeitura.marca(p - inicio, n);
@@ -670,12 +703,14 @@ Indicios IndiciosDe(QByteArrayView v) {
         }
         p += n;
     }
-    // A byte that is no UTF-8 proves the line Windows-1252's, its pairs with it, whatever their
-    // words say; what only each encoding makes makes the file mixed.
-    const bool bytesCp1252 = r.soCp1252.achado() || r.nenhuma;
-    const std::span<const Sinal> ambas = pares ? std::span<const Sinal>(*pares) : std::span<const Sinal>();
-    if (r.ascii || r.naoUtf8.achado() || (r.soUtf8.achado() && bytesCp1252))
+    // What only each encoding's bytes make makes the file mixed; a byte that is no UTF-8 beside
+    // no pair decides the line.
+    if (r.ascii || (r.naoUtf8.achado() && !pares))
         return r;
+    const bool bytesCp1252 = r.soCp1252.achado() || r.nenhuma || r.naoUtf8.achado();
+    if (r.soUtf8.achado() && bytesCp1252)
+        return r;
+    const std::span<const Sinal> ambas = pares ? std::span<const Sinal>(*pares) : std::span<const Sinal>();
     // A pair both read as text may need its words from now on: the dictionary loads meanwhile,
     // once a process. A line its bytes alone decide never loads it.
     if (!ambas.empty())
@@ -698,9 +733,21 @@ Indicios IndiciosDe(QByteArrayView v) {
         else if (palavra == PalavraDoPar::Cp1252)
             palavraCp1252.marca(s.pos, s.tamanho);
     }
+    // A byte that is no UTF-8 makes the line Windows-1252's, its pairs with it; no answer reads it
+    // as UTF-8. A word only UTF-8 reads beside it makes the line one of both: halves of two
+    // sources ("CLORETO DE SÓDIO" in UTF-8 and "SOLUÇÃO" in Windows-1252), which neither reading
+    // reads as written.
+    if (r.naoUtf8.achado()) {
+        r.soUtf8 = palavraUtf8;
+        return r;
+    }
     const bool utf8 = r.soUtf8.achado() || palavraUtf8.achado();
     const bool cp1252 = bytesCp1252 || palavraCp1252.achado();
-    if ((utf8 && cp1252) || nenhumaLeitura.achado()) {
+    // A character of neither reading leaves the line to its bytes: where they say one encoding,
+    // it is a character of that one ("ÓLEO 胡麻油" is UTF-8's: "Ã“LEO" is no Windows-1252 text);
+    // words alone never decide it.
+    const bool porBytes = r.soUtf8.achado() || bytesCp1252;
+    if ((utf8 && cp1252) || (nenhumaLeitura.achado() && !porBytes)) {
         // They disagree, or a character is text in neither reading: the line is asked about,
         // named by its first pair both read as text (else the character of neither reading, else
         // its first word's pair).

@@ -18,16 +18,21 @@
 //    letter ("β-1A", "5 μG"); a Cyrillic letter after another; of three bytes, a symbol (U+2000
 //    to U+2BFF: punctuation, currency, letterlike and mathematical signs, arrows, "⌀", shapes,
 //    circled digits, stars, check marks), the byte-order mark, U+FFFD; of four, an emoji or a
-//    pictograph (U+1F000 to U+1FAFF); and a character out of place in UTF-8 (below) with a byte
-//    Windows-1252 leaves unassigned.
+//    pictograph (U+1F000 to U+1FAFF); a Latin-1 letter of another language where Windows-1252
+//    reads "Ã" and a sign glued inside a word whose letters before it make no word of
+//    PalavrasEmATil ("DRÃ„GER", "PEÃ‘A", "KÃ–NIGSEE" are "DRÄGER", "PEÑA", "KÖNIGSEE"; "ª",
+//    "º" and the spacing circumflex are signs there, "AVÃˆNE"); and any sequence with a byte
+//    Windows-1252 leaves unassigned, whatever UTF-8 reads ("ﬁ" is "ï¬" and 0x81, "CHÁ" "CHÃ" and
+//    0x81): Windows-1252 reads no text there.
 //    Windows-1252's, where only that reading is: an accented capital of Portuguese (not "Â")
 //    closing a word after a letter, before a sign that follows words (see SIGNS) and then no
 //    letter (but after a no-break space, or a degree sign before a unit: "IRMÃ" and "°C"),
 //    where UTF-8 reads something past Latin-1 glued to the word ("PÓ" and a no-break space is
 //    "Ӡ", "ATÉ…" "Ʌ", "PIAUÍ”" a combining mark); where UTF-8 reads a phonetic letter or an
 //    alphabet past Cyrillic, such a capital after a letter or before a sign ("ATÉ•" is "ATɕ",
-//    "DOSE Ê–" "ʖ"); where UTF-8 reads a character of three bytes that is no symbol, an accented
-//    small letter and two signs that follow words ("até" and a no-break space and "–" is "頖").
+//    "DOSE Ê–" "ʖ"); where UTF-8 reads a character of three bytes that is neither a symbol nor a
+//    letter (private use, unassigned), an accented small letter closing a word and two signs
+//    that follow words, and then no letter.
 //    Both's, where both readings are table text: such a capital before a sign where UTF-8 reads
 //    a Latin-1 character ("IRMÃ”" is "IRMÔ", "MANHÃ" and a no-break space "MANHà"); after the
 //    capitals of a word of PalavrasEmATil from its start, "Ã" and any byte Windows-1252 assigns
@@ -38,10 +43,13 @@
 //    letter of Latin Extended ("Mİ" is "MÄ°"), a spacing accent, a C1 control, a combining mark
 //    that is no accent of Portuguese or follows no Latin letter, a Greek letter glued to a Latin
 //    one ("ITEMκ" is "ITEMÎº"), a Cyrillic letter after no Cyrillic one ("LЖ" is "LÐ–"), a
-//    character of four bytes that is no emoji.
+//    character of four bytes that is no emoji; a letter of three bytes (of a script of Asia,
+//    Hangul, a Vietnamese letter) that Windows-1252 reads as an accented small letter closing a
+//    word and two signs that follow words, and then no letter ("até" and a no-break space and
+//    "–" is "頖", "ACUPUNTURA麻" "ACUPUNTURAéº»").
 //    Neither's, where neither reading is table text: the rest of those UTF-8 reads as no text,
 //    a script of Asia, a ligature copied from a PDF ("ヤ" is "ãƒ¤" in Windows-1252, "醤" "é†¤",
-//    "ﬂ" "ï¬‚"), a Hebrew word ("ש" is "×©").
+//    "ﬂ" "ï¬‚", "麻" after a blank "éº»"), a Hebrew word ("ש" is "×©").
 //
 // SIGNS. The signs that follow a word, which close one in Windows-1252: "…", "’", "”", "–",
 // "—", a no-break space, "ª", "°", "º", "»". Glued to a letter after it only a no-break space
@@ -55,37 +63,46 @@
 // dictionary (DicionarioPtBr.h: of letters of Portuguese and one case, in each case form):
 //  - UTF-8's word is the letters (of any script, combining marks included) around its
 //    character: "SÓDIO", "SÃO", "TITÂNIO", "Lã", "anápolis". A letter alone is no word.
-//  - Windows-1252's (of a pair of two bytes) is the letters before its first byte, with its
-//    second byte and the letters after it when that is a letter; when it is a sign, the letters
-//    before and its first byte where the sign closes the word (SIGNS; "IRMÃ”", "MANHÃ" and a
-//    no-break space, "IRMÃ°C"); none where the sign is glued inside a word ("SÃ“DIO", "LÃ°ITA")
-//    or closes none. A word closing in "Ã" is one of PalavrasEmATil or none (the dictionary
-//    also knows fragments and lone letters in "ã": "iã", "crã", which "IÃ°" makes of UTF-8's
-//    "Ið" by chance). One letter and "Ã" closed by a sign ("LÃ”", "SÃ" and a no-break space,
-//    "SÃª") is no word, and leaves UTF-8's word none either ("Sê"): UTF-8 makes those bytes of a
-//    letter and a Latin-1 letter or sign ("L×", "Sà", "Rð") as often as a table writes the word.
+//  - Windows-1252's (of a pair of two bytes, or of three whose last two are signs) is the
+//    letters before its first byte, with its second byte and the letters after it when that is a
+//    letter; when it is a sign, the letters before and its first byte where the sign closes the
+//    word (SIGNS; "IRMÃ”", "MANHÃ" and a no-break space, "IRMÃ°C", "até" and a no-break space
+//    and "–"); none where the sign is glued inside a word ("SÃ“DIO", "LÃ°ITA") or closes none.
+//    A word closing in "Ã" is one of PalavrasEmATil or none (the dictionary also knows fragments
+//    in "ã": "crã", which "CRÃ»" makes of UTF-8's "CRû" by chance). One letter and "Ã" closed
+//    by a sign ("LÃ”", "SÃ" and a no-break space, "SÃª") is no word, and leaves UTF-8's word
+//    none either ("Sê"): UTF-8 makes those bytes of a letter and a Latin-1 letter or sign ("L×",
+//    "Sà", "Rð") as often as a table writes the word.
 //  - A word known in one reading and not in the other says that reading's encoding; both or
 //    neither say nothing.
 //
 // THE LINE is one source (IndiciosDe): what its bytes and the words of its pairs say must agree.
-//  - A byte that is no UTF-8 makes it Windows-1252's, its pairs with it, whatever their words.
-//  - What only UTF-8 makes beside what only Windows-1252 makes (its bytes, not its words) makes
-//    the file one of both.
+//  - A byte that is no UTF-8 makes it Windows-1252's, its pairs with it, but for a pair whose
+//    word says UTF-8: no answer reads that line as UTF-8, and it is a line of both ("CLORETO DE
+//    SÓDIO" in UTF-8 and "SOLUÇÃO" in Windows-1252, halves of two sources).
+//  - What only UTF-8 makes beside what only Windows-1252 makes (its bytes) makes the file one of
+//    both.
 //  - Else, where its bytes and words say one encoding and nothing says the other, the line is
 //    in that encoding, every pair of it ("001SÉRIE SÉR", "LÂMINA LÂM", "CLORETO DE SÓDIO / USO
-//    SÓ ADULTO" are UTF-8's by their words; "IRMÃ” FITA MÃ–BIUS" Windows-1252's).
-//  - Where they disagree (a word of one beside a word or the bytes of the other), or a character
-//    is of neither reading, the line is undecided, whatever else it holds ("SHOYU 醤油 SÓDIO",
-//    "YAKULT ヤクルト"); and so it is where only pairs of both make it and no word decides
-//    ("SÓD.", "FIO DE LÃ" and a no-break space).
+//    SÓ ADULTO" are UTF-8's by their words; "IRMÃ” PLANTAO MANHÃ–TARDE" Windows-1252's).
+//  - Where they disagree (a word of one beside a word or the bytes of the other), the line is
+//    undecided, whatever else it holds ("CAFÉ " in UTF-8 and "IRMÃ”" in Windows-1252, halves of
+//    two sources). A character of neither reading is of the encoding the line's bytes say
+//    ("ÓLEO 胡麻油", "SOLUÇÃO 醤油" are UTF-8's: "Ã“LEO", "SOLUÃ‡ÃƒO" no Windows-1252 text);
+//    where they say none, words alone never decide it, and the line is undecided ("SHOYU 醤油
+//    SÓDIO", "YAKULT ヤクルト", "ACUPUNTURA 麻酔"); and so it is where only pairs of both make it
+//    and no word decides ("SÓD.", "FIO DE LÃ" and a no-break space).
 //  Another line's words never decide a line.
 //
 // THE FILE (Indicios1252Utf8): a line of UTF-8 beside a line of Windows-1252 (or one line of both)
 // is a file of both, refused naming the line that made it mixed and the first sign of each
-// encoding, as the user sees it, with its line and what its bytes read as in the other encoding.
+// encoding, as the user sees it, with its line and what its bytes read as in the other encoding:
+// always a line of the file and bytes it holds.
 // Else an undecided line leaves the file undecided, whatever the other lines hold: it is asked
 // about with those lines both ways when the caller asks (and read as the user chose; refused as
-// a file of both where the other lines hold what only the other encoding makes), else refused,
+// a file of both where the other lines hold what only the other encoding makes), offering only a
+// reading that makes no file of both and that the caller can store (LeitorLinhas' GuardaLinha),
+// refused without a question where neither is, saying why for each; else refused,
 // naming the pair both ways and what the rest of the file is in. Else a line of one encoding
 // decides it, and with none it is UTF-8. So a Windows-1252 file whose accents are all what UTF-8
 // text shows in Windows-1252 ("CAFÃ©") reads as that UTF-8, and a UTF-8 file holding only a
@@ -143,6 +160,8 @@ struct Sinal {
 // The first sign of each kind in a line.
 struct Indicios {
     Sinal naoUtf8; // a byte outside ASCII that starts no valid UTF-8 sequence
+    // What only each encoding reads as table text; soCp1252 also marks the first sequence UTF-8
+    // reads as no text (`nenhuma`), so that a refusal names its line and bytes.
     Sinal soUtf8, soCp1252;
     Sinal ambas; // a pair both make that neither its words nor its line decide
     bool nenhuma = false;

@@ -140,7 +140,9 @@ bool ImportacaoBrasindiceTexto::importaArquivo(const QString& caminho) {
         return false;
     }
     try {
-        LeitorLinhas leitor(caminho, PerguntaCodificacao(titulo()));
+        // Of an undecided file only a reading without junk is offered.
+        LeitorLinhas leitor(caminho, PerguntaCodificacao(titulo()),
+                            [](const QString& linha) { return leitor_linhas::LixoNoTexto(linha, false); });
         // A code or a name holding junk is refused as the other imports refuse it.
         leitor.recusaLixo({});
         return importaLinhas(leitor);

@@ -76,12 +76,14 @@ ImportacaoCID::Resultado ImportacaoCID::executa(const QString& caminho, const Pr
     // A file whose bytes read as table text in both encodings: the user says which is right,
     // once for both readings.
     const EscolheCodificacao codificacao = PerguntaCodificacao(Titulo);
+    // Of an undecided file only a reading without junk is offered.
+    const GuardaLinha semLixo = [](const QString& linha) { return leitor_linhas::LixoNoTexto(linha, false); };
     // A first reading checks every line and counts the codes, holding none of them.
     LeituraCID lida;
     if (!Tenta(
             Rotina,
             [&] {
-                LeitorLinhas leitor(caminho, codificacao);
+                LeitorLinhas leitor(caminho, codificacao, semLixo);
                 leitor.recusaLixo({});
                 lida = LeArquivoCID(
                     leitor, LinhasNomeadas, [](const QString&) { return true; },
@@ -119,7 +121,7 @@ ImportacaoCID::Resultado ImportacaoCID::executa(const QString& caminho, const Pr
         LeituraCID escrita;
         {
             Instrucao insere(bdPrestador, QStringLiteral("INSERT INTO CodCID (CodCID) VALUES (?)"));
-            LeitorLinhas leitor(caminho, codificacao);
+            LeitorLinhas leitor(caminho, codificacao, semLixo);
             leitor.recusaLixo({});
             qint64 feitos = 0;
             escrita = LeArquivoCID(leitor, 1, [&](const QString& codigo) {

@@ -126,7 +126,11 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
         // Nothing of the file before belongs to this one's errors.
         linhaArquivo.clear();
         // A file that cannot be read (a folder, a FIFO, two encodings...) raises its refusal here.
-        LeitorLinhas leitor(arquivo, codificacao);
+        // Of an undecided file only a reading without junk is offered (the end-of-file mark alone
+        // in its line is none).
+        LeitorLinhas leitor(arquivo, codificacao, [](const QString& linha) {
+            return linha == QStringLiteral("\x1A") ? QString() : leitor_linhas::LixoNoTexto(linha, true);
+        });
         // Fixed columns: a tab is junk too; a DOS end-of-file mark as the last line ends the file.
         leitor.recusaLixo({.tabulacaoELixo = true, .fimDeArquivoDos = true});
         const qint64 bytesTotal = leitor.tamanho();

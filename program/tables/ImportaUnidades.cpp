@@ -37,6 +37,29 @@ bool SoTransportaveis(QStringView texto) {
                        [](QChar c) { return c.unicode() < 256 && leva[c.unicode()]; });
 }
 
+// What is wrong with a line of the units for the table, "" where nothing is: blank, of a length
+// no unit has, or holding what the archive and the billing files cannot carry.
+QString ProblemaDaUnidade(const QString& linha) {
+    const qsizetype tamanho = QStringView(linha).trimmed().size();
+    if (tamanho == 0)
+        return QStringLiteral("a linha está em branco.");
+    if (tamanho < 18 || tamanho > 35)
+        return QStringLiteral(
+                   "a linha tem %1 caracteres sem os brancos das pontas; a de uma unidade tem de 18 a 35.")
+            .arg(tamanho);
+    // The units travel in the archive (whose separator is "€") and in the billing files.
+    if (SoTransportaveis(linha))
+        return {};
+    for (const QStringView c : {Campo(linha, 1, 3), Campo(linha, 4, 20), Campo(linha, 24, 9)}) {
+        if (const qsizetype i = PrimeiroIntransportavel(c); i >= 0)
+            return QStringLiteral("a linha \"%1\" traz %2, que os arquivos do sistema não levam.")
+                .arg(linha.trimmed(), TemCaractereControle(c.mid(i, 1))
+                                          ? QStringLiteral("o caractere de controle")
+                                          : QStringLiteral("o caractere \"%1\"").arg(c.mid(i, 1)));
+    }
+    return {};
+}
+
 } // namespace
 
 QString ImportacaoUnidades::titulo() {
@@ -68,34 +91,19 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
     };
     try {
         // Read as the delivered files are: the file's encoding decided once for all its lines.
-        LeitorLinhas leitor(caminho, PerguntaCodificacao(titulo()));
+        // Of an undecided file only a reading the table can take is offered.
+        LeitorLinhas leitor(caminho, PerguntaCodificacao(titulo()), [](const QString& linha) {
+            const QString lixo = leitor_linhas::LixoNoTexto(linha, true);
+            return lixo.isEmpty() ? ProblemaDaUnidade(linha) : lixo;
+        });
         // Fixed columns: a tab has no place in them, and is refused as the other controls are.
         leitor.recusaLixo({.tabulacaoELixo = true});
         CamposUtf8 gravados;
         QString linha;
         while (leitor.proxima(linha)) {
-            const qsizetype tamanho = QStringView(linha).trimmed().size();
-            if (tamanho == 0)
-                return invalido(onde(leitor) + QStringLiteral("a linha está em branco."));
-            if (tamanho < 18 || tamanho > 35)
-                return invalido(onde(leitor) +
-                                QStringLiteral("a linha tem %1 caracteres sem os brancos das pontas; a "
-                                               "de uma unidade tem de 18 a 35.")
-                                    .arg(tamanho));
-            // The units travel in the archive (whose separator is "€") and in the billing files.
+            if (const QString problema = ProblemaDaUnidade(linha); !problema.isEmpty())
+                return invalido(onde(leitor) + problema);
             const std::array campos = {Campo(linha, 1, 3), Campo(linha, 4, 20), Campo(linha, 24, 9)};
-            const bool levaTudo = SoTransportaveis(linha);
-            for (const QStringView c : campos) {
-                const qsizetype i = levaTudo ? -1 : PrimeiroIntransportavel(c);
-                if (i >= 0)
-                    return invalido(
-                        onde(leitor) +
-                        QStringLiteral("a linha \"%1\" traz %2, que os arquivos do sistema não levam.")
-                            .arg(linha.trimmed(),
-                                 TemCaractereControle(c.mid(i, 1))
-                                     ? QStringLiteral("o caractere de controle")
-                                     : QStringLiteral("o caractere \"%1\"").arg(c.mid(i, 1))));
-            }
             // Bound as the bytes they are (each double quote made a single one), which the
             // database then does not copy.
             // Named outside the lambda: a lambda may not capture a structured binding in C++17's

@@ -13,13 +13,17 @@ namespace zub {
 
 namespace {
 
+// What a question says where the spelling dictionary is not installed.
+QString NotaSemDicionario(bool semDicionario) {
+    return semDicionario ? QStringLiteral("\n\nO dicionário de ortografia do português (hunspell-pt-br) não "
+                                          "está instalado: sem ele, nenhuma palavra decide a leitura.")
+                         : QString();
+}
+
 // The answers of a question about an encoding, and the dictionary's absence.
 QString Respostas(const QString& cancelar, bool semDicionario) {
     return QStringLiteral("\n\nSim: a leitura em UTF-8.\nNão: a leitura em Windows-1252.\nCancelar: ") +
-           cancelar +
-           (semDicionario ? QStringLiteral("\n\nO dicionário de ortografia do português (hunspell-pt-br) não "
-                                           "está instalado: sem ele, nenhuma palavra decide a leitura.")
-                          : QString());
+           cancelar + NotaSemDicionario(semDicionario);
 }
 
 // The question asked through the program's dialogs: "Cancelar", the default, so that nothing is
@@ -104,6 +108,20 @@ QString TextoImportacaoDbfCancelada(const QString& pasta) {
         .arg(pasta);
 }
 
+QString TextoPerguntaLeituraUnica(const QString& caminho, const LeituraUnica& unica, bool semDicionario) {
+    const QString esta =
+        unica.codificacao == Codificacao::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252");
+    const QString outra =
+        unica.codificacao == Codificacao::Utf8 ? QStringLiteral("Windows-1252") : QStringLiteral("UTF-8");
+    return QStringLiteral(
+               "Não há como saber pelo conteúdo se o arquivo %1 está em UTF-8 ou em Windows-1252: as "
+               "linhas abaixo se leem de um jeito em cada codificação. A leitura em %2 não pode ser "
+               "importada (%3); importar a leitura em %4?\n\nSim: a leitura em %4.\nNão: o arquivo "
+               "não é importado.")
+               .arg(QFileInfo(caminho).fileName(), outra, unica.porQueNaoAOutra, esta) +
+           NotaSemDicionario(semDicionario);
+}
+
 QString TextoImportacaoCancelada(const QString& caminho) {
     return QStringLiteral("A importação do arquivo %1 foi cancelada: a sua codificação não foi escolhida. "
                           "Nada foi importado, e a tabela ficou como estava.")
@@ -138,8 +156,22 @@ EscolheCodificacao PerguntaCodificacao(const QString& titulo) {
         if (respostas->arquivos.contains(d.caminho))
             throw Erro(LeitorLinhas::Recusado,
                        d.caminho + QStringLiteral(": ") + LeitorLinhas::TextoMudouNaLeitura());
-        const std::optional<Codificacao> c = Pergunta(TextoPerguntaCodificacao(d.caminho, d.semDicionario),
-                                                      LinhasPerguntaCodificacao(d), titulo);
+        std::optional<Codificacao> c;
+        if (d.unica) {
+            // The one reading that can be imported, or none: "Não", the default, imports nothing.
+            Mensagem m;
+            m.titulo = titulo;
+            m.icone = Icone::Pergunta;
+            m.detalhe = LinhasPerguntaCodificacao(d);
+            m.texto = TextoPerguntaLeituraUnica(d.caminho, *d.unica, d.semDicionario);
+            m.botoes = Botoes::SimNao;
+            m.botaoPadrao = 1;
+            if (dialogos().mensagem(m) == Resposta::Sim)
+                c = d.unica->codificacao;
+        } else {
+            c = Pergunta(TextoPerguntaCodificacao(d.caminho, d.semDicionario), LinhasPerguntaCodificacao(d),
+                         titulo);
+        }
         respostas->porBytes.insert(chave, c);
         respostas->arquivos.insert(d.caminho);
         return c;

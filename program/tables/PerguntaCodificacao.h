@@ -1,7 +1,8 @@
 // The question a table import asks about a text file whose bytes read as table text both in
 // UTF-8 and in Windows-1252 (see LeitorLinhas): the lines that read otherwise, both ways, and
 // which reading is right ("Sim" UTF-8, "Não" Windows-1252) or "Cancelar", the default, which
-// leaves the file unread (LeitorLinhas::Cancelado). Asked once a file in one import run: an answer
+// leaves the file unread (LeitorLinhas::Cancelado). Where only one reading can be imported, that
+// one alone is offered ("Sim"), or none ("Não", the default). Asked once a file in one import run: an answer
 // is kept for the file's bytes (their digest), so a file read twice with the same bytes is read
 // both times as the user said, and a file whose bytes are no longer those answered about is
 // refused as changed, never read by the answer kept.
@@ -20,6 +21,10 @@ EscolheCodificacao PerguntaCodificacao(const QString& titulo = {});
 // The question's text and its list of lines, for the file at `caminho`; `semDicionario` where the
 // spelling dictionary is not installed.
 QString TextoPerguntaCodificacao(const QString& caminho, bool semDicionario = false);
+// The question where only one reading can be imported ("Sim" that one, "Não" none): why the
+// other cannot.
+QString TextoPerguntaLeituraUnica(const QString& caminho, const LeituraUnica& unica,
+                                  bool semDicionario = false);
 QString LinhasPerguntaCodificacao(const LeiturasDuvidosas& d);
 
 // The same question about the text of dBase tables (see TabelaDbf.h): why it is asked, the

@@ -10,8 +10,9 @@
 // what UTF-8's " é" shows in Windows-1252), and after a letter "Â" is text only glued to the
 // unit after a full description ("HORTELÂµG"), "Ã" only closing the word before a sign that
 // follows words ("IRMÃ”", "MANHÃ" and a no-break space, "IRMÃ°C"), glued to a unit, or where
-// UTF-8 would read no letter of Portuguese ("MANHÃ–TARDE" is "MANHÖTARDE"): "MÃ‰DICA" is what
-// UTF-8's "MÉDICA" shows. UTF-8 reads a Latin-1 sign or letter, and a Greek letter starting a
+// UTF-8 would read no letter of Portuguese ("MANHÃ–TARDE" is "MANHÖTARDE") and no sign is glued
+// inside a word ("KÃ–NIGSEE" is what UTF-8's "KÖNIGSEE" shows): "MÃ‰DICA" is what UTF-8's
+// "MÉDICA" shows. UTF-8 reads a Latin-1 sign or letter, and a Greek letter starting a
 // word ("β-1A"), a combining accent of Portuguese after a letter; no other character glued to a
 // Latin letter or starting a word ("ATɕ" is what Windows-1252's "ATÉ•" shows in UTF-8). Where
 // UTF-8 reads text, Windows-1252's other accented letters before a sign are not ("Î²" starting a
@@ -27,8 +28,9 @@
 // Portuguese in one reading and not in the other (the spelling dictionary says: "MANHÃ" closed
 // by a sign in Windows-1252, "SÓ" or "MANHÃ" in UTF-8 where Windows-1252 glues a sign inside the
 // word or a foreign letter to it), the other reading is no table text; else the pair decides
-// nothing, alone or beside plain accents. One letter and "Ã" closed by a sign ("LÃ”") is no
-// word to decide by, and leaves UTF-8's word none either: UTF-8's "L×" makes it by chance. A byte
+// nothing, alone or beside plain accents. That is judged by the truth, the dictionary's words;
+// where the reader asks though a word decides ("SÓ" in capitals, "LÃ”"), the pair is among its
+// known questions (PerguntasConhecidas), each with why: asked, never read changed. A byte
 // Windows-1252 leaves unassigned makes UTF-8's letter ("MANHÁ").
 #pragma once
 
@@ -39,6 +41,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <utility>
 
 namespace zub::teste::grade_de_pares {
@@ -143,6 +146,12 @@ inline QList<Caso> Casos() {
                 // and no word after it here is one ("CD").
                 const bool fecha = fecham.contains(char(cont)) && (pos == Posicao::Fim || cont == 0xA0);
                 const bool unidade = cont == 0xB5;
+                // "Ã" and a sign glued inside a word (the letters after "ITEMAB" here), where UTF-8
+                // reads a letter: no word of Portuguese holds it ("DRÃ„GER" is UTF-8's "DRÄGER").
+                // "ª", "º" and the spacing circumflex are signs; a no-break space ends the word.
+                const QChar cp1252 = DeCp1252(QByteArray(1, char(cont))).front();
+                const bool sinal = !cp1252.isLetter() || cont == 0xAA || cont == 0xBA || cont == 0x88;
+                const bool colado = pos == Posicao::Meio && sinal && cont != 0xA0 && QChar::isLetter(u8);
                 // A combining accent of Portuguese after a letter ("C" and a combining cedilla).
                 const bool combinante = depoisDeLetra && (u8 == 0x300 || u8 == 0x301 || u8 == 0x302 ||
                                                           u8 == 0x303 || u8 == 0x308 || u8 == 0x327);
@@ -151,15 +160,18 @@ inline QList<Caso> Casos() {
                 if (lider == 0xC2)
                     textoCp1252 = textoCp1252 && depoisDeLetra && unidade;
                 else if (lider == 0xC3)
-                    textoCp1252 = textoCp1252 && depoisDeLetra && (fecha || unidade || !portuguesa);
+                    textoCp1252 =
+                        textoCp1252 && depoisDeLetra && (fecha || unidade || (!portuguesa && !colado));
                 else
                     textoCp1252 = textoCp1252 && !textoUtf8;
                 const bool ambiguo = textoUtf8 && textoCp1252;
                 // What UTF-8 alone reads: a sign, a letter of Portuguese, a letter whose second byte
-                // Windows-1252 leaves unassigned, a Greek letter starting a word.
-                const bool soUtf8Le = textoUtf8 && !textoCp1252 &&
-                                      ((latin1 && (!QChar::isLetter(u8) || portuguesa || !validoCp1252)) ||
-                                       grega || combinante);
+                // Windows-1252 leaves unassigned or reads as a sign glued inside the word, a Greek
+                // letter starting a word.
+                const bool soUtf8Le =
+                    textoUtf8 && !textoCp1252 &&
+                    ((latin1 && (!QChar::isLetter(u8) || portuguesa || !validoCp1252 || colado)) || grega ||
+                     combinante);
                 for (const Vizinho viz : {Vizinho::Nenhum, Vizinho::Cp1252, Vizinho::Utf8})
                     for (const bool utf8 : {false, true}) {
                         if (utf8 ? !validoUtf8 : !validoCp1252)
@@ -186,6 +198,70 @@ inline QList<Caso> Casos() {
                     }
             }
     return r;
+}
+
+// A pair of the second grid: the letters before its "Ã", its second byte, its place, whether
+// Windows-1252 reads that byte as a letter, and whether it is a sign that closes a word.
+struct Par {
+    QString radical;
+    unsigned char continuacao;
+    Posicao posicao;
+    bool letraCp1252, fechaPalavra;
+};
+
+// The reader's known questions: pairs whose word the truth says decides (the dictionary holds it
+// in one reading only) that the reader asks about all the same, each with why. A file of one is
+// asked about (refused in the grid), never read changed; one the reader came to decide would fail
+// the grid, and leave this table.
+struct PerguntaConhecida {
+    const char* porque;
+    bool (*e)(const Par&);
+};
+inline const QList<PerguntaConhecida>& PerguntasConhecidas() {
+    static const QList<PerguntaConhecida> r = {
+        {"after capitals, a sign UTF-8 reads as a capital, which closes no word and nothing is glued to "
+         "(\"SÃ“\" is \"SÓ\", \"SÃ‰\" \"SÉ\"): in Windows-1252 a word of capitals and a sign as much "
+         "as UTF-8's word of capitals (\"USO SÓ ADULTO\")",
+         [](const Par& p) {
+             return detalhe::AtribuidoCp1252(p.continuacao) && !p.letraCp1252 && !p.fechaPalavra &&
+                    p.posicao == Posicao::Fim && p.continuacao < 0xA0;
+         }},
+        {"one letter and \"Ã\" closed by a sign (\"LÃ”\", \"SÃ\" and a no-break space): UTF-8 makes "
+         "those bytes of a letter and a Latin-1 letter or sign (\"L×\", \"Sà\") as often as a table "
+         "writes the word",
+         [](const Par& p) {
+             return p.radical.size() == 1 && !p.letraCp1252 && p.fechaPalavra &&
+                    (p.posicao == Posicao::Fim || p.continuacao == 0xA0);
+         }},
+    };
+    return r;
+}
+
+// Why the reader asks about a line of text (as written, in UTF-8) though a word decides it: the
+// first pair of it that is one of its known questions ("USO SÓ ADULTO"); empty where none is.
+inline QString PerguntaConhecidaEm(const QString& linha) {
+    const QStringList& palavras = detalhe::PalavrasEmATil();
+    for (qsizetype i = 1; i < linha.size(); ++i) {
+        const QByteArray bytes = QString(linha[i]).toUtf8();
+        if (bytes.size() != 2 || static_cast<unsigned char>(bytes[0]) != 0xC3)
+            continue;
+        qsizetype inicio = i;
+        while (inicio > 0 && linha[inicio - 1].isLetter())
+            --inicio;
+        const QString radical = linha.mid(inicio, i - inicio);
+        if (radical.isEmpty() || radical.toUpper() != radical ||
+            !palavras.contains(radical + QStringLiteral("Ã")))
+            continue;
+        const auto cont = static_cast<unsigned char>(bytes[1]);
+        const QChar cp1252 = DeCp1252(QByteArray(1, char(cont))).front();
+        const bool letra = cp1252.isLetter() && cont != 0xAA && cont != 0xBA;
+        const bool fecha = QByteArrayView("\x85\x92\x94\x96\x97\xA0\xAA\xB0\xBA\xBB").contains(char(cont));
+        const Posicao pos = i + 1 < linha.size() && linha[i + 1].isLetter() ? Posicao::Meio : Posicao::Fim;
+        for (const PerguntaConhecida& c : PerguntasConhecidas())
+            if (c.e(Par{radical, cont, pos, letra, fecha}))
+                return QString::fromUtf8(c.porque);
+    }
+    return {};
 }
 
 // The second grid: every word closing in "Ã" before "Ã" and every continuation byte that UTF-8
@@ -248,22 +324,21 @@ inline QList<Caso> CasosDePalavrasEmATil(bool soLetras = false) {
             const QString emCp1252 = letraCp1252 ? palavras[w] + DeCp1252(QByteArray(1, char(cont))) + depois
                                      : fechaPalavra && (depois.isEmpty() || cont == 0xA0) ? palavras[w]
                                                                                           : QString();
-            // A word and a sign that follows no word, nothing glued to it: no word decides. Nor
-            // where the word is one letter and "Ã" closed by a sign ("LÃ”", "SÃ" and a no-break
-            // space), which a letter and a Latin-1 sign or letter of UTF-8 make by chance ("L×").
+            // The truth: the word holding the pair is a word of Portuguese (the dictionary's) in
+            // one reading only, and the other reading is no table text; else both are.
             const bool palavra = PalavrasEmATil().contains(palavras[w]);
-            const bool curta = radical.size() == 1 && emCp1252 == palavras[w];
-            // After capitals, a sign UTF-8 reads as a capital ("SÃ“" is "SÓ"): a word and a sign
-            // as much as UTF-8's word; no word decides.
-            const bool duvidosa = (!letraCp1252 && !fechaPalavra && depois.isEmpty() && cont < 0xA0) || curta;
-            const bool palavraDeUtf8 =
-                !duvidosa && radicalAscii && portuguesa && leitor_linhas::PalavraPortuguesa(emUtf8);
+            const bool palavraDeUtf8 = radicalAscii && portuguesa && leitor_linhas::PalavraPortuguesa(emUtf8);
             const bool palavraDeCp1252 =
-                !curta && radicalAscii && !emCp1252.isEmpty() && leitor_linhas::PalavraPortuguesa(emCp1252);
+                radicalAscii && !emCp1252.isEmpty() && leitor_linhas::PalavraPortuguesa(emCp1252);
             const bool textoCp1252 = palavra && AtribuidoCp1252(cont) && !(palavraDeUtf8 && !palavraDeCp1252);
             const bool textoUtf8 = !(palavraDeCp1252 && !palavraDeUtf8);
             // UTF-8 reads a Latin-1 letter or sign: table text. Both readings text, no word decides.
             const bool ambiguo = textoCp1252 && textoUtf8 && radicalAscii;
+            // Where the reader asks though the word decides (see PerguntasConhecidas).
+            const Par par{radical, cont, pos, letraCp1252, fechaPalavra};
+            const bool conhecida = radicalAscii && palavra &&
+                                   std::any_of(PerguntasConhecidas().cbegin(), PerguntasConhecidas().cend(),
+                                               [&](const PerguntaConhecida& c) { return c.e(par); });
             for (const Vizinho viz : {Vizinho::Nenhum, Vizinho::Cp1252, Vizinho::Utf8})
                 for (const bool utf8 : {false, true}) {
                     if ((!utf8 && !textoCp1252) || (utf8 && !textoUtf8) || (viz == Vizinho::Cp1252 && utf8) ||
@@ -277,8 +352,8 @@ inline QList<Caso> CasosDePalavrasEmATil(bool soLetras = false) {
                     k.vizinho = viz;
                     k.utf8 = utf8;
                     Escreve(k, linha(utf8));
-                    k.deveRecusar = ambiguo;
-                    k.deveLer = !ambiguo && (palavra || portuguesa);
+                    k.deveRecusar = ambiguo || conhecida;
+                    k.deveLer = !ambiguo && !conhecida && (palavra || portuguesa);
                     r << k;
                 }
         }

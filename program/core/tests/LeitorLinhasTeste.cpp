@@ -431,12 +431,13 @@ TEST_F(Leitor, PalavraEmATilESinalNaoDecidem) {
          false,
          talvez.arg(1).arg("\"Ã“\"", "\"Ó\"")},
         {"MA\xC7\xC3\xB7\r\n", {"MAÇÃ·"}, false, {}},
-        // A line is one source: its word decides its other pairs ("MÃ–BIUS" beside "IRMÃ”").
+        // A line is one source: its word ("IRMÃ”") and its bytes ("MÃ–BIUS", a sign glued inside
+        // a word, UTF-8's) disagree.
         {"ITEM IRM\xC3\x94 FITA M\xC3\x96"
          "BIUS\r\n",
-         {"ITEM IRMÃ” FITA MÃ–BIUS"},
+         {},
          false,
-         {}},
+         indecisa.arg(1).arg("\"Ã”\"", "\"Ô\"")},
         {"S\xC3O\x95\r\nMANH\xC3\x94TARDE\r\n", {}, false, talvez.arg(2).arg("\"Ã”\"", "\"Ô\"")},
         // A digit starts no word: "MANHÃ" closes one after it.
         {"2MANH\xC3\xA9S\r\nSOLU\xC7\xC3O\r\n", {}, false, talvez.arg(1).arg("\"Ã©\"", "\"é\"")},
@@ -643,6 +644,14 @@ TEST_F(Leitor, ArquivoQueMisturaCodificacoesERecusado) {
                  "um espaço sem quebra em Windows-1252, que em UTF-8 seria \"ɠ\"")},
         {"A00\r\n\x93P\xD3\x94 \xC3\xA9",
          mistura(2, "a linha 2 traz \"é\" em UTF-8, que em Windows-1252 seria \"Ã©\", e \"“\"" + naoUtf8)},
+        // UTF-8 that Windows-1252 reads as no text ("ATÉ•" is "ATɕ") beside a letter only UTF-8
+        // reads: named with its line and its bytes, in another line or the same.
+        {"\xC3\x93LEO DE GERGELIM\r\nRAIO AT\xC9\x95\r\n",
+         mistura(2, "a linha 1 traz \"Ó\" em UTF-8, que em Windows-1252 seria \"Ã“\", e a linha 2 traz "
+                    "\"É•\" em Windows-1252, que em UTF-8 seria \"ɕ\"")},
+        {"\xC3\x93LEO RAIO AT\xC9\x95\r\n",
+         mistura(1, "a linha 1 traz \"Ó\" em UTF-8, que em Windows-1252 seria \"Ã“\", e \"É•\" em "
+                    "Windows-1252, que em UTF-8 seria \"ɕ\"")},
         // The lines after the one that makes it mixed are not read.
         {"A00;C\xC3\xA9lera\r\nB01;\x8D\r\n" + QByteArray(LeitorLinhas::LinhaMaxima + 1, 'x'),
          mistura(2,
@@ -753,12 +762,12 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         {"MANH\xC3\x96TARDE\r\n", indecisa(1, "\"Ã–\"", "\"Ö\"")},
         {"\xC3\x96\xC3\x96\r\n", indecisa(1, "\"Ã–\"", "\"Ö\"")},
         {"IRM\xC3\x92S\r\n", indecisa(1, "\"Ã’\"", "\"Ò\"")},
-        {"FITA M\xC3\x96"
-         "BIUS 5CM\r\n",
-         indecisa(1, "\"Ã–\"", "\"Ö\"")},
-        {"LAB. PE\xC3\x91"
-         "A\r\n",
-         indecisa(1, "\"Ã‘\"", "\"Ñ\"")},
+        // A letter of another language whose Windows-1252 reading glues a letter inside the word
+        // ("GROÃŸE"), or after "S" ("SÃ" is a word: "SÃ¦THER").
+        {"GRO\xC3\x9F"
+         "E\r\n",
+         indecisa(1, "\"ÃŸ\"", "\"ß\"")},
+        {"S\xC3\xA6THER\r\n", indecisa(1, "\"Ã¦\"", "\"æ\"")},
         {"PARAFUSO \xC3\x98 3,5MM\r\n", indecisa(1, "\"Ã˜\"", "\"Ø\"")},
         {"001HORTEL\xC3\xB5G\r\n", indecisa(1, "\"Ãµ\"", "\"õ\"")},
         {"VOC\xC3\xAA\r\n", indecisa(1, "\"Ãª\"", "\"ê\"")},
@@ -767,9 +776,8 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         {"LEITE MANH\xC3\x99 1L\r\n", indecisa(1, "\"Ã™\"", "\"Ù\"")},
         {"M|D\xC3\xB2|\r\n", indecisa(1, "\"Ã²\"", "\"ò\"")},
         // "Ã" closing a word before a sign that follows words, where the word is no table's
-        // word in "Ã" but what the dictionary also holds: a lone letter and "ã" ("iã"), a
-        // fragment ("crã"). It decides nothing.
-        {"I\xC3\xB0TA\r\n", indecisa(1, "\"Ã°\"", "\"ð\"")},
+        // word in "Ã" but what the dictionary also holds: a fragment ("crã"). It decides
+        // nothing.
         {"A CR\xC3\xBB\r\n", indecisa(1, "\"Ã»\"", "\"û\"")},
         // "°" glued to letters closes a word only before a unit ("IRMÃ°C"): "LÃ°ITA" makes no
         // word "LÃ", and UTF-8's "LðITA" none either.
@@ -813,6 +821,18 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
          "F\r\n",
          {"001AGUA DE COCO DA IRMÃ°F"},
          false},
+        // A sign glued inside a word that no word closing in "Ã" begins: no Windows-1252 text, the
+        // bytes decide ("MÃ–BIUS" is UTF-8's "MÖBIUS").
+        {"FITA M\xC3\x96"
+         "BIUS 5CM\r\n",
+         {"FITA MÖBIUS 5CM"},
+         true},
+        {"LAB. PE\xC3\x91"
+         "A\r\n",
+         {"LAB. PEÑA"},
+         true},
+        // "IÃ" closes no table's word in "Ã" (the dictionary's "iã" is none): "°" glued inside.
+        {"I\xC3\xB0TA\r\n", {"IðTA"}, true},
         // As written too: a capitalised name the dictionary holds.
         {"An\xC3\xA1polis\r\n", {"Anápolis"}, true},
         {"Santa L\xC3\xBA"
@@ -835,8 +855,9 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
 // A UTF-8 line whose pair makes a word of Portuguese in UTF-8 only ("AVÔ" is "AVÃ”") beside
 // what only Windows-1252 makes elsewhere: a file of both, refused naming both lines, never read
 // with "AVÃ”"; one whose word neither reading knows ("VOCê", "ROBÔ" where the dictionary has
-// none) is undecided. In a line that holds what only Windows-1252 makes the pair is
-// Windows-1252's.
+// none) is undecided. In a line that holds a byte no UTF-8 holds, the pair is Windows-1252's
+// where its word does not say UTF-8; where it does, the line is of both (halves of two sources),
+// refused naming both.
 TEST_F(Leitor, PalavraDeUmaLeituraAoLadoDeWindows1252NuncaLidaMudada) {
     const struct {
         QByteArray bytes;
@@ -852,9 +873,15 @@ TEST_F(Leitor, PalavraDeUmaLeituraAoLadoDeWindows1252NuncaLidaMudada) {
         SCOPED_TRACE(c.bytes.toStdString());
         EXPECT_TRUE(recusa(c.bytes).startsWith(QString::fromUtf8(c.comeco))) << recusa(c.bytes).toStdString();
     }
+    EXPECT_EQ(
+        recusa("CONSULTA DO AV\xC3\x94 \xD3\r\nSOLU\xC7\xC3O\r\n").toStdString(),
+        "linha 1: o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 1 traz \"Ô\" em UTF-8, "
+        "que em Windows-1252 seria \"Ã”\", e \"Ó\" em Windows-1252, que não é UTF-8. Corrija a linha que "
+        "estiver na outra codificação e grave o arquivo todo numa só, de preferência em UTF-8 com a marca "
+        "de ordem de bytes (BOM).");
     bool utf8 = true;
-    EXPECT_EQ(le("CONSULTA DO AV\xC3\x94 \xD3\r\nSOLU\xC7\xC3O\r\n", &utf8),
-              QStringList({"CONSULTA DO AVÃ” Ó", "SOLUÇÃO"}));
+    EXPECT_EQ(le("CONSULTA DA IRM\xC3\x94 \xD3\r\nSOLU\xC7\xC3O\r\n", &utf8),
+              QStringList({"CONSULTA DA IRMÃ” Ó", "SOLUÇÃO"}));
     EXPECT_FALSE(utf8);
 }
 
@@ -1168,6 +1195,7 @@ struct LeituraComPergunta {
     bool recusada = false;
     bool utf8 = false;
     std::optional<LeiturasDuvidosas> perguntada;
+    QString motivo; // of the refusal
 };
 LeituraComPergunta LeComPergunta(const QString& arquivo, const QByteArray& bytes,
                                  std::optional<Codificacao> resposta) {
@@ -1185,8 +1213,9 @@ LeituraComPergunta LeComPergunta(const QString& arquivo, const QByteArray& bytes
         for (QString l; leitor.proxima(l);)
             r.linhas << l;
         r.utf8 = leitor.utf8();
-    } catch (const Erro&) {
+    } catch (const Erro& e) {
         r.recusada = true;
+        r.motivo = e.descricao();
     }
     return r;
 }
@@ -1605,16 +1634,40 @@ TEST_F(Leitor, LinhaEUmaFonteSoOuPerguntada) {
         {QStringLiteral("SÉRIE ﬂuxo"), true, Fim::Perguntada},
         {QStringLiteral("YAKULT ヤクルト"), true, Fim::Perguntada},
         {QStringLiteral("KIMCHI 김치"), true, Fim::Perguntada},
-        {QStringLiteral("SOLUÇÃO 醤油"), true, Fim::Perguntada},
+        // Where the line's bytes say one encoding, a character of neither reading is of that one:
+        // "SOLUÃ‡ÃƒO", "Ã“LEO" and "CHÃ" and 0x81 are no Windows-1252 text.
+        {QStringLiteral("SOLUÇÃO 醤油"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("ÓLEO DE GERGELIM 胡麻油"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("CHÁ 麻"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("FILTRO ﬁno PARA SOLUÇÃO"), true, Fim::LidaSemDicionario},
+        // A character of three bytes that Windows-1252 reads as a small accented letter and two
+        // signs ("麻" is "éº»", "酔" "é…”"): text of both, which nothing here decides.
+        {QStringLiteral("ACUPUNTURA 麻酔"), true, Fim::Perguntada},
+        {QStringLiteral("ACUPUNTURA麻"), true, Fim::Perguntada},
+        {QStringLiteral("NGUYỄN"), true, Fim::Perguntada},
+        // A byte Windows-1252 leaves unassigned ("ﬁ" is "ï¬" and 0x81): UTF-8 alone reads it.
+        {QStringLiteral("ﬁ"), true, Fim::LidaSemDicionario},
+        // Foreign brand names: Windows-1252 glues a sign inside a word that no word closing in
+        // "Ã" begins ("DRÃ„GER"), and the bytes decide.
+        {QStringLiteral("MONITOR DRÄGER"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("Monitor Dräger"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("LAB. PEÑA"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("KÖNIGSEE IMPLANTE"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("CURATIVO MÖLNLYCKE"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("CREME AVÈNE 50G"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("HØYER SONDA"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("NESTLÉ NAN 400G"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("GRÜNENTHAL 10MG"), true, Fim::LidaSemDicionario},
         // A letter of Latin Extended glued to a word: no word of Portuguese ("Mİ").
         {QStringLiteral("TEMPERATURA MÄ° 40"), false, Fim::Perguntada},
-        // An abbreviation after its own word, a brand name beside a word, a word of one letter
-        // and "Ó" beside a word: the line's words decide it.
+        // An abbreviation after its own word, a word of one letter and "Ó" beside a word: the
+        // line's words decide it; a brand name whose Windows-1252 reading glues a sign inside
+        // it ("SYNTHÃˆS"), its bytes.
         {QStringLiteral("001SÉRIE SÉR"), true, Fim::Lida},
         {QStringLiteral("LÂMINA LÂM"), true, Fim::Lida},
         {QStringLiteral("CLORETO DE SÓDIO / XAROPE USO SÓ ADULTO"), true, Fim::Lida},
-        {QStringLiteral("PLACA DE TITÂNIO SYNTHÈS 4F"), true, Fim::Lida},
-        {QStringLiteral("ITEM IRMÃ” FITA MÃ–BIUS"), false, Fim::Lida},
+        {QStringLiteral("PLACA DE TITÂNIO SYNTHÈS 4F"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("ITEM IRMÃ” PLANTAO MANHÃ–TARDE"), false, Fim::Lida},
         // A word in each of its case forms; a sign that closes no word ("£").
         {QStringLiteral("Fio de Lã"), true, Fim::Lida},
         {QStringLiteral("Lã de Vidro"), true, Fim::Lida},
@@ -1658,6 +1711,92 @@ TEST_F(Leitor, LinhaEUmaFonteSoOuPerguntada) {
             EXPECT_EQ(dita.linhas, escritas);
         }
     }
+}
+
+// Halves of two sources: what a clerk pastes from a table in UTF-8 before or after what comes
+// from one in Windows-1252, in one line, or in two lines of a file. Each half alone, in its
+// encoding, is read as written without a question (its bytes or its word decide it); together
+// they are asked about, that line shown both ways, or refused as a file of both naming a line
+// that holds them: never read in one encoding. Without the dictionary, the halves its bytes
+// decide.
+TEST_F(Leitor, MetadesDeDuasFontesPerguntadasOuRecusadas) {
+    struct Metade {
+        QString texto;
+        bool porBytes; // decided without the dictionary
+    };
+    const Metade emUtf8[] = {
+        {QStringLiteral("CAFÉ"), true},
+        {QStringLiteral("AVALIAÇÃO"), true},
+        {QStringLiteral("½ COMPRIMIDO"), true},
+        {QStringLiteral("MONITOR DRÄGER"), true},
+        {QStringLiteral("ÓLEO 胡麻油"), true},
+        {QStringLiteral("CLORETO DE SÓDIO"), false},
+        {QStringLiteral("PLACA DE TITÂNIO"), false},
+        {QStringLiteral("SÃO PAULO"), false},
+    };
+    const Metade emCp1252[] = {
+        {QStringLiteral("SOLUÇÃO"), true},
+        {QStringLiteral("VALIDA ATÉ\u00A012/27"), true},
+        {QStringLiteral("RAIO ATÉ•"), true},
+        {QStringLiteral("SABONETE IRMÃ” 90G"), false},
+        {QStringLiteral("SUCO DE ROMÃ\u00A01L"), false},
+        {QStringLiteral("SUTURA até\u00A0– 5CM"), false},
+    };
+    const QString arquivo = caminho("metades.txt");
+    const auto bytes = [](const QString& t, bool utf8) { return utf8 ? t.toUtf8() : ParaCp1252(t); };
+    int perguntadas = 0, recusadas = 0;
+    for (const bool comDicionario : {true, false}) {
+        const DicionarioEm dicionario(comDicionario ? leitor_linhas::DicionarioPtBr()
+                                                    : caminho("nenhum/pt_BR"));
+        // Each half alone is read as written without a question.
+        const auto decidida = [&](const Metade& m, bool utf8) {
+            if (!comDicionario && !m.porBytes)
+                return false;
+            const LeituraComPergunta l =
+                LeComPergunta(arquivo, "ITEM 1\r\n" + bytes(m.texto, utf8) + "\r\n", std::nullopt);
+            EXPECT_FALSE(l.perguntada.has_value()) << qPrintable(m.texto);
+            EXPECT_EQ(l.linhas, QStringList({"ITEM 1", m.texto}));
+            return true;
+        };
+        for (const Metade& u : emUtf8) {
+            if (!decidida(u, true))
+                continue;
+            for (const Metade& w : emCp1252) {
+                if (!decidida(w, false))
+                    continue;
+                for (const bool utf8Primeiro : {true, false})
+                    for (const bool umaLinha : {true, false}) {
+                        const QByteArray a = utf8Primeiro ? bytes(u.texto, true) : bytes(w.texto, false);
+                        const QByteArray b = utf8Primeiro ? bytes(w.texto, false) : bytes(u.texto, true);
+                        const QByteArray texto =
+                            "ITEM 1\r\n" + a + (umaLinha ? QByteArray(" ") : QByteArray("\r\n")) + b + "\r\n";
+                        SCOPED_TRACE(texto.toStdString() +
+                                     (comDicionario ? " com dicionario" : " sem dicionario"));
+                        const LeituraComPergunta l = LeComPergunta(arquivo, texto, std::nullopt);
+                        if (l.perguntada) {
+                            ++perguntadas;
+                            const auto mostradas = l.perguntada->linhas;
+                            EXPECT_TRUE(std::any_of(mostradas.cbegin(), mostradas.cend(),
+                                                    [&](const LeiturasDuvidosas::Linha& m) {
+                                                        return m.numero == 2 || m.numero == 3;
+                                                    }));
+                            continue;
+                        }
+                        ASSERT_TRUE(l.recusada) << qPrintable(l.linhas.join(u'|'));
+                        ++recusadas;
+                        EXPECT_TRUE(
+                            l.motivo.contains(QStringLiteral("o arquivo mistura as codificações UTF-8 e "
+                                                             "Windows-1252: a linha ")))
+                            << qPrintable(l.motivo);
+                        EXPECT_TRUE(l.motivo.contains(umaLinha ? QStringLiteral(", linha 2: ")
+                                                               : QStringLiteral(", linha 3: ")))
+                            << qPrintable(l.motivo);
+                    }
+            }
+        }
+    }
+    std::printf("metades de duas fontes: %d perguntadas, %d recusadas como mistas\n", perguntadas, recusadas);
+    EXPECT_EQ(perguntadas + recusadas, (8 * 6 + 5 * 3) * 4);
 }
 
 // Realistic tables, drawn from the names a clerk types (medicines and their salts, hospital

@@ -10,6 +10,7 @@
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 #include "program/core/LeitorLinhas.h"
+#include "program/core/tests/GradeDePares.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -153,6 +155,7 @@ inline const QStringList Farmacos = {
     "VACINA CONTRA INFLUENZA",
     "LEITE DE MAGNÉSIA",
     "CLORETO DE SÓDIO / XAROPE USO SÓ ADULTO",
+    "XAROPE USO SÓ ADULTO",
     "POLIVITAMÍNICO",
     "GLICERINA LÍQUIDA",
     "SAIS PARA REIDRATAÇÃO ORAL",
@@ -236,6 +239,15 @@ inline const QStringList Laboratorios = {
     "LAFEPE",
     "IQUEGO",
     "FARMÁCIA DE MANIPULAÇÃO",
+    // Makers of other languages, their names as their labels write them.
+    "DRÄGER",
+    "PEÑA",
+    "KÖNIGSEE",
+    "MÖLNLYCKE",
+    "AVÈNE",
+    "HØYER",
+    "NESTLÉ",
+    "GRÜNENTHAL",
 };
 inline const QStringList Materiais = {
     "LÂMINA DE BISTURI Nº 23",
@@ -600,13 +612,24 @@ struct Escrito {
     }
 };
 
+// Whether each line a question showed (by its number, from 1) holds one of the reader's known
+// questions (grade_de_pares::PerguntasConhecidas), as written: a question it may ask though the
+// dictionary is installed.
+inline bool PerguntasConhecidasEm(const QStringList& escritas, const QList<qint64>& mostradas) {
+    return !mostradas.isEmpty() && std::all_of(mostradas.cbegin(), mostradas.cend(), [&](qint64 n) {
+        return n >= 1 && n <= escritas.size() &&
+               !grade_de_pares::PerguntaConhecidaEm(escritas[n - 1]).isEmpty();
+    });
+}
+
 // What the reader did with a text, and what was wrong by the truth ("" nothing).
 struct Julgamento {
     bool perguntado = false;
     bool recusado = false; // told the truth when asked (the first encoding of a file of two sources)
     bool semDicionario = false;
     QStringList lidas;
-    QString mostradas; // the lines of the question, each both ways
+    QString mostradas;              // the lines of the question, each both ways
+    bool perguntaConhecida = false; // every line shown holds a known question of the reader's
     QString falha;
 };
 
@@ -665,6 +688,11 @@ inline Julgamento Julga(const QString& arquivo, const Escrito& escrito) {
     j.perguntado = primeira.pergunta.has_value();
     j.recusado = primeira.recusada;
     j.lidas = primeira.linhas;
+    // A refusal names a line of the file and what it holds: never a line 0 nor an empty sign.
+    if (j.recusado && (primeira.motivo.contains(QStringLiteral("linha 0")) ||
+                       primeira.motivo.contains(QStringLiteral("traz  em")) ||
+                       primeira.motivo.contains(QStringLiteral("\"\""))))
+        return falha(QStringLiteral("recusado dizendo o que o arquivo não traz: ") + primeira.motivo);
     const auto lida = [](const QStringList& l) { return l.join(QStringLiteral(" | ")); };
     if (!j.perguntado) {
         if (!j.recusado && primeira.linhas != escrito.linhas)
@@ -673,6 +701,10 @@ inline Julgamento Julga(const QString& arquivo, const Escrito& escrito) {
     }
     const LeiturasDuvidosas& d = *primeira.pergunta;
     j.semDicionario = d.semDicionario;
+    QList<qint64> numeros;
+    for (const LeiturasDuvidosas::Linha& l : d.linhas)
+        numeros << l.numero;
+    j.perguntaConhecida = d.total == d.linhas.size() && PerguntasConhecidasEm(escrito.linhas, numeros);
     for (const LeiturasDuvidosas::Linha& l : d.linhas)
         j.mostradas += QStringLiteral("%1: \"%2\" (UTF-8) / \"%3\" (Windows-1252); ")
                            .arg(l.numero)
@@ -719,12 +751,12 @@ inline Julgamento Julga(const QString& arquivo, const Escrito& escrito) {
 }
 
 // A realistic table's judgement beside the truth's: with the dictionary read as written without
-// a question; without it, read as written or asked, the question naming the missing dictionary,
-// never refused.
+// a question, but where the lines asked about hold the reader's known questions; without it,
+// read as written or asked, the question naming the missing dictionary, never refused.
 inline QString FalhaDeTabelaReal(const Julgamento& j, bool comDicionario) {
     if (!j.falha.isEmpty())
         return j.falha;
-    if (comDicionario && j.perguntado)
+    if (comDicionario && j.perguntado && !j.perguntaConhecida)
         return QStringLiteral("perguntado com o dicionário: ") + j.mostradas;
     if (j.recusado)
         return j.perguntado ? QStringLiteral("recusado depois de dita a verdade")
@@ -783,16 +815,35 @@ inline QList<Escrito> Adversarios() {
         duas({"SHOYU 醤油 SÓDIO REDUZIDO", "CONSULTÓRIO"}, {true, false}),
         duas({"SABONETE IRMÃ” 90G", "PLACA DE TITÂNIO"}, {false, true}),
         duas({"FIO DE Là 100G", "AVALIAÇÃO"}, {true, false}),
+        // A letter of three bytes that Windows-1252 reads as an accented small letter and two
+        // signs ("麻" is "éº»", "酔" "é…”"), alone, glued to a word, beside a letter only UTF-8
+        // reads ("Ó" starting a word, "Á" whose second byte Windows-1252 leaves unassigned).
+        u({"ACUPUNTURA 麻酔"}),
+        u({"SESSÃO DE ACUPUNTURA", "ACUPUNTURA 麻酔"}),
+        u({"ACUPUNTURA麻"}),
+        u({"ÓLEO DE GERGELIM 胡麻油"}),
+        u({"CHÁ 麻"}),
+        u({"CHÁ 麻", "ÓLEO DE GERGELIM 胡麻油 500ML"}),
+        u({"NGUYỄN VĂN ẠNH"}),
+        w({"SUTURA até\u00A0– 5CM"}),
+        // A ligature whose last byte Windows-1252 leaves unassigned ("ﬁ" is "ï¬" and 0x81).
+        u({"FILTRO ﬁno"}),
+        // Brand names of other languages.
+        u({"MONITOR DRÄGER", "LAB. PEÑA", "KÖNIGSEE IMPLANTE", "CURATIVO MÖLNLYCKE"}),
+        u({"CREME AVÈNE 50G", "HØYER SONDA", "NESTLÉ NAN 400G", "GRÜNENTHAL 10MG"}),
+        w({"MONITOR DRÄGER", "LAB. PEÑA", "KÖNIGSEE IMPLANTE", "CURATIVO MÖLNLYCKE"}),
+        w({"CREME AVÈNE 50G", "HØYER SONDA", "NESTLÉ NAN 400G", "GRÜNENTHAL 10MG"}),
     };
 }
 
 // Words and signs that make a realistic line hard: a script of Asia, a ligature, a letter of
 // another language, a sign glued to a word.
 namespace vocabulario {
-inline const QStringList DaAsia = {"醤油", "ヤクルト", "김치", "緑茶", "漢方", "中药", "味噌", "인삼"};
+inline const QStringList DaAsia = {"醤油", "ヤクルト", "김치", "緑茶",   "漢方", "中药",
+                                   "味噌", "인삼",     "麻酔", "胡麻油", "麻",   "Nguyễn"};
 inline const QStringList Ligaduras = {"ﬂuxo", "ﬁltro", "ﬁno", "ﬂúor", "eﬁcaz", "ﬁbra"};
-inline const QStringList Estrangeiras = {"MÄ°",   "MÖBIUS", "PEÑA",  "SÆTHER",
-                                         "GROßE", "CRÈME",  "BJØRN", "ÅLAND"};
+inline const QStringList Estrangeiras = {"MÄ°",   "MÖBIUS", "PEÑA",  "SÆTHER", "GROßE",
+                                         "CRÈME", "BJØRN",  "ÅLAND", "DRÄGER", "HØYER"};
 inline const QStringList Colados = {"”",  "’",      "…", "º", "ª", "°", "°C",
                                     "°F", "\u00A0", "™", "®", "–", "—", "."};
 } // namespace vocabulario

@@ -13,8 +13,9 @@
 namespace zub::teste::textos_de_tabelas {
 
 // A line as the clerk sees it; `cp1252` whether Windows-1252 carries it; `utf8` whether UTF-8
-// without its mark decides it (a Latin-1 letter of another language does not: "MÖBIUS" is the
-// bytes of "MÃ–BIUS").
+// without its mark decides it (a Latin-1 letter of another language alone in a word's place
+// does not: "Ø" is the bytes of "Ã˜"; glued inside a word it does: "MÖBIUS" is the bytes of
+// "MÃ–BIUS", a sign glued inside a word that no word closing in "Ã" begins).
 struct Texto {
     QString texto;
     bool cp1252 = true;
@@ -24,9 +25,11 @@ struct Texto {
 // Lines read as written whichever encoding carries them, UTF-8 without its mark or
 // Windows-1252: what UTF-8 reads as a sign, a symbol or a Greek letter after a blank; and an
 // accented capital closing a Portuguese word before a sign, whose UTF-8 reading would glue a
-// Cyrillic, phonetic, Greek or combining character to it. A Latin-1 letter of another language
-// reads in Windows-1252, and alone in UTF-8 without the mark is refused: its bytes are "Ã" and a
-// sign or a letter of Windows-1252.
+// Cyrillic, phonetic, Greek or combining character to it; a Latin-1 letter of another language
+// inside a word whose Windows-1252 reading glues a sign there ("PEÑA" is "PEÃ‘A"). A Latin-1
+// letter of another language reads in Windows-1252, and in UTF-8 without the mark is refused
+// where its bytes are "Ã" and a letter of Windows-1252, or stand alone or after "S" ("Sæther" is
+// "SÃ¦ther", "SÃ" a word).
 inline QList<Texto> Legiveis() {
     QList<Texto> r = {
         {QStringLiteral("PARAFUSO Ø 3,5MM INOX"), true, false},
@@ -47,11 +50,11 @@ inline QList<Texto> Legiveis() {
         {QStringLiteral("ALFA 2 β/γ MICROL"), false},
         {QStringLiteral("GROßE BANDAGE 10CM"), true, false},
         {QStringLiteral("SONDA Sæther 12FR"), true, false},
-        {QStringLiteral("LAB. PEÑA ANALGESICO"), true, false},
-        {QStringLiteral("CRÈME HIDRATANTE 50G"), true, false},
-        {QStringLiteral("BJØRN MEDICAL SONDA"), true, false},
+        {QStringLiteral("LAB. PEÑA ANALGESICO")},
+        {QStringLiteral("CRÈME HIDRATANTE 50G")},
+        {QStringLiteral("BJØRN MEDICAL SONDA")},
         {QStringLiteral("ÅLAND PHARMA XAROPE"), true, false},
-        {QStringLiteral("FITA MÖBIUS 5CM"), true, false},
+        {QStringLiteral("FITA MÖBIUS 5CM")},
         {QStringLiteral("KIT INFANTIL 😀 10UN"), false},
     };
     // A word-final "Ó", "Í", "É" or "Ê" before each sign that follows a word.
@@ -69,14 +72,15 @@ inline QList<Texto> Legiveis() {
 
 // The bytes of lines whose pairs both encodings read as table text and no word decides: "Ã"
 // after a letter glued to a sign or a letter of Windows-1252 that UTF-8 reads as a Latin-1
-// letter, a Latin-1 letter of another language, abbreviations no dictionary holds ("SÓD.",
+// letter, a Latin-1 letter of another language whose Windows-1252 reading glues a letter ("ß" is
+// "ÃŸ"), abbreviations no dictionary holds ("SÓD.",
 // "TITÂN.", "SÉR.", "LÚM.") and brand names in UTF-8, one letter and "Ã" before a no-break
 // space ("FIO DE LÃ", UTF-8's "Là" as much): a file of them is refused or asked about,
 // never read changed, whatever plain accents stand in its other lines.
 inline QList<QByteArray> Indecisos() {
     return {
         ParaCp1252(QStringLiteral("PLANTAO MANHÃ–TARDE")), ParaCp1252(QStringLiteral("IRMÃ’S")),
-        QStringLiteral("FITA MÖBIUS 5CM").toUtf8(),        ParaCp1252(QStringLiteral("HORTELÃµG")),
+        QStringLiteral("GROßE BANDAGE 10CM").toUtf8(),     ParaCp1252(QStringLiteral("HORTELÃµG")),
         ParaCp1252(QStringLiteral("FIO DE LÃ® 100G")),     ParaCp1252(QStringLiteral("LEITE MANHÃ™ 1L")),
         QStringLiteral("DICLOFENACO SÓD. 50MG").toUtf8(),  QStringLiteral("PLACA TITÂN. 4F").toUtf8(),
         QStringLiteral("SORO SÉR. 10ML").toUtf8(),         QStringLiteral("CAT. DUPLO LÚM. 7FR").toUtf8(),
@@ -87,7 +91,7 @@ inline QList<QByteArray> Indecisos() {
 
 // Whether a line of Indecisos() was written in UTF-8.
 inline bool IndecisoEmUtf8(const QByteArray& linha) {
-    return QString::fromUtf8(linha).contains(QRegularExpression(QStringLiteral("[ÖÓÂÉÚÔ]")));
+    return QString::fromUtf8(linha).contains(QRegularExpression(QStringLiteral("[ÖÓÂÉÚÔß]")));
 }
 
 // Lines whose pair both encodings read as table text, where the word holding it is a word of

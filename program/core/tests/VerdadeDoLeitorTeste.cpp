@@ -69,9 +69,10 @@ QList<Escrito> FazTabelasReais(int bloco, int quantas) {
 class TabelasReais : public Verdade, public ::testing::WithParamInterface<int> {};
 
 // Realistic tables of every shape (medicines with their laboratories in capitals or small
-// letters, material, procedures, units whose abbreviation follows its own word, places in small
-// letters, words of the dictionary in the three cases, the signs of degrees and ordinals):
-// read as written, without a question where the dictionary is installed.
+// letters, makers of other languages, material, procedures, units whose abbreviation follows its
+// own word, places in small letters, words of the dictionary in the three cases, the signs of
+// degrees and ordinals): read as written, without a question where the dictionary is installed
+// but where the lines asked about hold the reader's known questions ("USO SÓ ADULTO").
 TEST_P(TabelasReais, LidasComoEscritas) {
     const QList<Escrito> tabelas = FazTabelasReais(GetParam(), 300);
     const QStringList falhas = julgaTodos("reais", tabelas, true);
@@ -92,7 +93,8 @@ TEST_F(Verdade, TabelasReaisCabemEmWindows1252) {
 
 // The shapes a clerk's tables hold are among the realistic tables the seeds make: a units line with
 // its abbreviation after its own word, a laboratory in small letters, Title Case, a place in
-// small letters, a word in "Ã" closing the line, a temperature.
+// small letters, a word in "Ã" closing the line, a temperature, "SÓ" alone in capitals, a maker
+// of another language.
 TEST_F(Verdade, TabelasReaisTrazemAsFormasDasTabelas) {
     QStringList todas;
     for (const Escrito& e : FazTabelasReais(0, 300))
@@ -103,7 +105,9 @@ TEST_F(Verdade, TabelasReaisTrazemAsFormasDasTabelas) {
           QStringLiteral("Fio de Lã"), QStringLiteral("anápolis"), QStringLiteral("°C"),
           QStringLiteral("FIO DE LÃ"), QStringLiteral("Nº"), QStringLiteral("EMS"),
           QStringLiteral("SÉRIE %1SÉR").arg(QString(14, u' ')), QStringLiteral("Lã de Vidro"),
-          QStringLiteral("“GENÉRICO”"), QStringLiteral("µG"), QStringLiteral("MANHÃ")})
+          QStringLiteral("“GENÉRICO”"), QStringLiteral("µG"), QStringLiteral("MANHÃ"),
+          QStringLiteral("XAROPE USO SÓ ADULTO"), QStringLiteral("DRÄGER"), QStringLiteral("Peña"),
+          QStringLiteral("mölnlycke")})
         EXPECT_TRUE(texto.contains(forma)) << qPrintable(forma);
 }
 

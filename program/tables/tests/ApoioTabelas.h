@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "plataforma/Texto.h"
+#include "program/core/LeitorLinhas.h"
 #include "program/core/bd/Bancos.h"
 #include "testsupport/programa/AmbientePrograma.h"
 
@@ -37,19 +38,40 @@ protected:
             bdPrestador.executa(QStringLiteral("PRAGMA \"%1\".synchronous = OFF").arg(e));
     }
 
-    // The question about a file that reads as table text in both encodings, when one was shown:
-    // its text and the lines it showed both ways (empty: none was asked).
+    // The question about a file that reads as table text in both encodings, when one was shown
+    // (offering both readings, or the one that can be imported): its text and the lines it showed
+    // both ways (empty: none was asked).
     std::optional<std::pair<QString, QString>> perguntaCodificacao() {
         const auto& exibidas = dialogos().exibidas();
         int detalhe = 0;
         for (const teste::Exibicao& e : exibidas) {
             if (e.tipo != teste::Exibicao::Mensagem)
                 continue;
-            if (e.botoes == Botoes::SimNaoCancelar && e.texto.startsWith(u"Não há como saber pelo conteúdo"))
+            if ((e.botoes == Botoes::SimNaoCancelar || e.botoes == Botoes::SimNao) &&
+                e.texto.startsWith(u"Não há como saber pelo conteúdo"))
                 return std::pair(e.texto, dialogos().detalhes().value(detalhe));
             ++detalhe;
         }
         return std::nullopt;
+    }
+
+    // The clerk who answers the question about a file's encoding with `verdade` (none: a file of
+    // two sources): "Sim" UTF-8, "Não" Windows-1252, "Cancelar" none; where one reading alone is
+    // offered, "Sim" where it is the truth, else "Não".
+    static Resposta RespostaDaVerdade(const QString& pergunta, std::optional<Codificacao> verdade) {
+        const bool unica = pergunta.contains(QStringLiteral("; importar a leitura em "));
+        if (unica) {
+            const bool ofereceUtf8 = pergunta.contains(QStringLiteral("; importar a leitura em UTF-8?"));
+            return verdade && (*verdade == Codificacao::Utf8) == ofereceUtf8 ? Resposta::Sim : Resposta::Nao;
+        }
+        return !verdade ? Resposta::Cancelar : *verdade == Codificacao::Utf8 ? Resposta::Sim : Resposta::Nao;
+    }
+    // Answers the next question about a file's encoding as RespostaDaVerdade says, when it shows.
+    void respondeAVerdade(std::optional<Codificacao> verdade) {
+        dialogos().aoMostrarMensagem = [this, verdade](const QString& texto) {
+            if (texto.startsWith(u"Não há como saber pelo conteúdo"))
+                dialogos().responde(RespostaDaVerdade(texto, verdade));
+        };
     }
 
     // Writes lines, each ending in CR LF, as Windows-1252 bytes.

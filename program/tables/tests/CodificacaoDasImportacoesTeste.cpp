@@ -3,6 +3,7 @@
 // Windows-1252, as its twin in UTF-8 with the mark; one whose pairs both encodings read as table
 // text is refused, the table as it was.
 #include "program/core/tests/GradeDePares.h"
+#include "program/core/tests/TabelasVerdadeiras.h"
 #include "program/core/tests/TextosDeTabelas.h"
 #include "program/tables/ImportaBrasindiceTexto.h"
 #include "program/tables/ImportaCID.h"
@@ -97,9 +98,19 @@ TEST_F(CodificacaoDasImportacoes, TabelaImportadaComoAGemeaComMarca) {
             }
         }
     }
-    // The eight lines of a letter of another language, in UTF-8, in both imports.
+    // The four lines of a letter of another language that UTF-8's bytes do not decide, in both
+    // imports.
     EXPECT_GE(importadas, 180);
-    EXPECT_EQ(recusadas, 16);
+    EXPECT_EQ(recusadas, 8);
+}
+
+// Whether a units line "002" and the bytes has the length of a unit in either reading.
+bool UnidadeDeTamanhoValido(const QByteArray& linha) {
+    const auto valido = [](const QString& l) {
+        const qsizetype n = QStringView(QStringLiteral("002") + l).trimmed().size();
+        return n >= 18 && n <= 35;
+    };
+    return valido(QString::fromUtf8(linha)) || valido(DeCp1252(linha));
 }
 
 // A table whose only accents are pairs both encodings read as table text: the user is asked once
@@ -115,6 +126,16 @@ TEST_F(CodificacaoDasImportacoes, TabelaIndecisaPerguntadaERecusadaAoCancelar) {
             const QByteArray arquivo = imp.arquivo(QStringLiteral("%1")).toLatin1().replace("%1", linha);
             EXPECT_FALSE(imp.importa(escreveBytes("tabela.txt", arquivo)));
             const auto pergunta = perguntaCodificacao();
+            // A unit of a length no unit has either way: no reading can be imported, and the file
+            // is refused without a question, saying why for each.
+            if (QString(imp.nome) == "unidades" && !UnidadeDeTamanhoValido(linha)) {
+                EXPECT_FALSE(pergunta.has_value());
+                EXPECT_TRUE(dialogos().mensagens().join('|').contains(
+                    "e nenhuma das duas leituras pode ser importada. Em UTF-8, linha 2: a linha tem "))
+                    << dialogos().mensagens().join('|').toStdString();
+                EXPECT_EQ(texto(imp.tabela), antes);
+                continue;
+            }
             ASSERT_TRUE(pergunta.has_value()) << dialogos().mensagens().join('|').toStdString();
             EXPECT_TRUE(pergunta->first.contains("tabela.txt"));
             EXPECT_EQ(pergunta->second.toStdString(),
@@ -123,7 +144,10 @@ TEST_F(CodificacaoDasImportacoes, TabelaIndecisaPerguntadaERecusadaAoCancelar) {
                           .toStdString());
             // Asked once, though the disease-code list is read twice.
             EXPECT_EQ(std::count_if(dialogos().exibidas().cbegin(), dialogos().exibidas().cend(),
-                                    [](const Exibicao& e) { return e.botoes == Botoes::SimNaoCancelar; }),
+                                    [](const Exibicao& e) {
+                                        return e.botoes == Botoes::SimNaoCancelar ||
+                                               e.botoes == Botoes::SimNao;
+                                    }),
                       1);
             // Cancelled, not refused: nothing is wrong with the file.
             EXPECT_TRUE(dialogos().mensagens().contains(TextoImportacaoCancelada(caminho("tabela.txt"))))
@@ -157,13 +181,15 @@ TEST_F(CodificacaoDasImportacoes, TabelaIndecisaGravadaComoOUsuarioDiz) {
                     imp.importa(escreveBytes("tabela.txt", "\xEF\xBB\xBF" + imp.arquivo(escrita).toUtf8()));
                 const QString gemea = texto(imp.tabela);
                 dialogos().limpa();
-                dialogos().responde(lida ? Resposta::Sim : Resposta::Nao);
+                // Where one reading alone is offered, "Não" to the other.
+                respondeAVerdade(lida ? Codificacao::Utf8 : Codificacao::Cp1252);
                 bdPrestador.executa("DELETE FROM CodCID");
                 bdPrestador.executa("DELETE FROM UnidadeMedida");
                 const QByteArray arquivo = imp.arquivo(QStringLiteral("%1")).toLatin1().replace("%1", linha);
                 EXPECT_EQ(imp.importa(escreveBytes("tabela.txt", arquivo)), gemeaImportada)
                     << dialogos().mensagens().join('|').toStdString();
-                ASSERT_TRUE(perguntaCodificacao().has_value());
+                ASSERT_EQ(perguntaCodificacao().has_value(),
+                          QString(imp.nome) != "unidades" || UnidadeDeTamanhoValido(linha));
                 if (gemeaImportada) {
                     EXPECT_EQ(texto(imp.tabela).toStdString(), gemea.toStdString());
                     gravadas += certa;
@@ -307,8 +333,10 @@ void GradeNasImportacoes::importaGrade(const QList<teste::grade_de_pares::Caso>&
                 EXPECT_TRUE(texto(imp.tabela).isEmpty());
                 esvazia();
                 dialogos().limpa();
-                dialogos().responde(k.utf8 ? Resposta::Sim : Resposta::Nao);
-                if (imp.importa(imp.arquivo(k.linhas, k.utf8))) {
+                respondeAVerdade(k.utf8 ? Codificacao::Utf8 : Codificacao::Cp1252);
+                const bool dita = imp.importa(imp.arquivo(k.linhas, k.utf8));
+                dialogos().aoMostrarMensagem = {};
+                if (dita) {
                     const QString guardado = texto(imp.tabela);
                     if (guardado != imp.esperado(k.linhas)) {
                         ++mudadas;
@@ -337,9 +365,12 @@ void GradeNasImportacoes::importaGrade(const QList<teste::grade_de_pares::Caso>&
                 ++recusadas;
                 EXPECT_TRUE(texto(imp.tabela).isEmpty());
                 EXPECT_FALSE(k.deveLer && imp.levaTudo) << dialogos().mensagens().join('|').toStdString();
-                // Undecided: asked, and cancelled.
+                // Undecided: asked, and cancelled; or, where neither reading can be imported,
+                // refused without a question saying why for each.
                 if (k.deveRecusar) {
-                    EXPECT_TRUE(perguntaCodificacao().has_value())
+                    EXPECT_TRUE(perguntaCodificacao().has_value() ||
+                                dialogos().mensagens().join('|').contains(
+                                    "e nenhuma das duas leituras pode ser importada. Em UTF-8, linha 2: "))
                         << dialogos().mensagens().join('|').toStdString();
                 }
             }
@@ -366,6 +397,43 @@ TEST_F(GradeNasImportacoes, CadaArquivoGravadoComoEscritoOuRecusado) {
 // columns, with the description and the abbreviation shifted.
 TEST_F(GradeNasImportacoes, PalavraEmATilGravadaComoEscritaOuRecusada) {
     importaGrade(teste::grade_de_pares::CasosDePalavrasEmATil(true), 40);
+}
+
+// Letters of three bytes that Windows-1252 reads as a small accented letter and two signs ("麻" is
+// "éº»", "酔" "é…”") in each import, with the dictionary and without it: alone in UTF-8 they are
+// asked about, never stored as "ACUPUNTURA éº»é…”"; beside a letter only UTF-8 reads ("Ó"
+// starting a word, "Á" and a byte Windows-1252 leaves unassigned) the file reads as UTF-8, stored
+// as written without a question (the units, which carry no letter of Asia, refuse it naming it).
+TEST_F(GradeNasImportacoes, LetraDaAsiaNuncaGravadaComoWindows1252) {
+    const QStringList perguntadas = {QStringLiteral("ACUPUNTURA 麻酔"), QStringLiteral("SESSAO 麻酔")};
+    const QStringList lidas = {QStringLiteral("ÓLEO DE GERGELIM 胡麻油"), QStringLiteral("CHÁ 麻")};
+    for (const bool comDicionario : {true, false}) {
+        const teste::tabelas_verdadeiras::DicionarioEm dicionario(
+            comDicionario ? leitor_linhas::DicionarioPtBr() : caminho("nenhum/pt_BR"));
+        for (const Importacao& imp : importacoes()) {
+            SCOPED_TRACE(std::string(imp.nome) + (comDicionario ? " com dicionario" : " sem dicionario"));
+            bdPrestador.executa("DELETE FROM UnidadeMedida");
+            bdPrestador.executa("DELETE FROM TabDespesa");
+            bdPrestador.executa("DELETE FROM TabHonorario");
+            bdPrestador.executa("DELETE FROM AbaMedi");
+            dialogos().limpa();
+            dialogos().responde(Resposta::Cancelar);
+            EXPECT_FALSE(imp.importa(imp.arquivo(perguntadas, true)));
+            EXPECT_TRUE(perguntaCodificacao().has_value()) << dialogos().mensagens().join('|').toStdString();
+            EXPECT_TRUE(texto(imp.tabela).isEmpty());
+            dialogos().limpa();
+            const bool importou = imp.importa(imp.arquivo(lidas, true));
+            EXPECT_FALSE(perguntaCodificacao().has_value());
+            if (imp.levaTudo) {
+                EXPECT_TRUE(importou) << dialogos().mensagens().join('|').toStdString();
+                EXPECT_EQ(texto(imp.tabela), imp.esperado(lidas));
+            } else {
+                EXPECT_FALSE(importou);
+                EXPECT_TRUE(dialogos().mensagens().join('|').contains("traz o caractere \"胡\""))
+                    << dialogos().mensagens().join('|').toStdString();
+            }
+        }
+    }
 }
 
 // Realistic tables through each import, checked byte for byte in the database: the accented names

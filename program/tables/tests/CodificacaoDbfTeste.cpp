@@ -557,7 +557,16 @@ protected:
                 return fonte ? QStringLiteral("recusado: ") + r.motivo : QString();
             return r.linhas == esperadas ? QString() : QStringLiteral("lido mudado: ") + r.linhas.join(u'|');
         }
-        if (!podePerguntar && fonte)
+        // A realistic table may be asked about where every field shown holds one of the reader's
+        // known questions, as the text tables may.
+        const auto conhecida = [&] {
+            QList<qint64> mostrados;
+            for (const DuvidaDbf::Campo& c : r.pergunta->campos)
+                mostrados << (c.tabela == u"fdesp.dbf" ? 0 : Metade(e)) + c.registro;
+            return r.pergunta->total == r.pergunta->campos.size() &&
+                   tabelas_verdadeiras::PerguntasConhecidasEm(e.linhas, mostrados);
+        };
+        if (!podePerguntar && fonte && !conhecida())
             return QStringLiteral("perguntado: ") + CamposPerguntaCodificacao(*r.pergunta);
         for (const DuvidaDbf::Campo& c : r.pergunta->campos) {
             const qsizetype i = (c.tabela == u"fdesp.dbf" ? 0 : Metade(e)) + c.registro - 1;

@@ -1,4 +1,5 @@
 #include "program/tables/ImportaUnidades.h"
+#include "program/tables/PerguntaCodificacao.h"
 
 #include "program/tables/tests/ApoioTabelas.h"
 
@@ -43,11 +44,17 @@ TEST_F(Unidades, DescricaoCheiaColadaAUnidadePerguntada) {
          {QStringLiteral("XAROPE SABOR HORTELÃ"), QStringLiteral("XAROPE SABOR HORTELÂ")}) {
         SCOPED_TRACE(desc.toStdString());
         const QString f = escreve("u.txt", {"001" + desc + "µG", L("002", "SOLUÇÃO FISIOLÓGICA", "ML")});
+        // Its UTF-8 reading beside "SOLUÇÃO" in Windows-1252 would be a file of both: the
+        // Windows-1252 reading alone is offered.
         dialogos().limpa();
-        dialogos().responde(Resposta::Nao);
+        dialogos().responde(Resposta::Sim);
         ImportacaoUnidades imp;
         EXPECT_EQ(imp.executa(f),
                   QStringLiteral("A importação foi concluída.\r\rForam importados 2 registros."));
+        EXPECT_EQ(dialogos().exibidas().value(0).botoes, Botoes::SimNao);
+        EXPECT_TRUE(dialogos().exibidas().value(0).texto.contains(
+            "A leitura em UTF-8 não pode ser importada (linha 1: o arquivo mistura as codificações"));
+        EXPECT_TRUE(dialogos().exibidas().value(0).texto.contains("; importar a leitura em Windows-1252?"));
         EXPECT_EQ(texto("SELECT descricaoUnidade || '|' || abreviacaoUnidade FROM UnidadeMedida WHERE "
                         "codigoUnidade = '001'"),
                   desc + "|µG");
@@ -56,6 +63,57 @@ TEST_F(Unidades, DescricaoCheiaColadaAUnidadePerguntada) {
         ASSERT_TRUE(perguntaCodificacao().has_value());
         EXPECT_EQ(dialogos().exibidas().value(0).titulo, "Atualização Unidades de Medida");
     }
+}
+
+// A file its bytes cannot decide, one of whose readings the units cannot take ("KĠ" is what
+// Windows-1252's "KÄ" and a no-break space reads in UTF-8, a letter no file of the system
+// carries): the question offers the other alone, stored as written when taken, nothing stored
+// when not. Where neither can be taken ("⅓" in UTF-8, and Windows-1252 would make the file one of
+// both), the file is refused without a question, saying why for each.
+TEST_F(Unidades, SoALeituraQueSeGuardaEOferecida) {
+    const QByteArray unica = "001K\xC4\xA0"
+                             "AMPOLA" +
+                             QByteArray(11, ' ') + "UN\r\n";
+    const QString emUtf8 = QStringLiteral("001KĠAMPOLA") + QString(11, u' ') + QStringLiteral("UN");
+    const auto restaura = [] {
+        bdPrestador.executa("DELETE FROM UnidadeMedida");
+        bdPrestador.executa("INSERT INTO UnidadeMedida VALUES ('999', 'ANTIGA', 'A')");
+    };
+    for (const Resposta r : {Resposta::Sim, Resposta::Nao}) {
+        restaura();
+        dialogos().limpa();
+        dialogos().responde(r);
+        ImportacaoUnidades imp;
+        const QString final = imp.executa(escreveBytes("u.txt", unica));
+        ASSERT_EQ(dialogos().exibidas().value(0).botoes, Botoes::SimNao);
+        EXPECT_EQ(dialogos().botoesPadrao().value(0), 1);
+        EXPECT_EQ(dialogos().exibidas().value(0).texto.toStdString(),
+                  TextoPerguntaLeituraUnica(
+                      caminho("u.txt"), {Codificacao::Cp1252,
+                                         QStringLiteral("linha 1: a linha \"%1\" traz o caractere \"Ġ\", que "
+                                                        "os arquivos do sistema não levam.")
+                                             .arg(emUtf8)})
+                      .toStdString());
+        if (r == Resposta::Sim) {
+            EXPECT_EQ(final, QStringLiteral("A importação foi concluída.\r\rForam importados 1 registros."));
+            EXPECT_EQ(texto("SELECT descricaoUnidade FROM UnidadeMedida"), QStringLiteral("KÄ\u00A0AMPOLA"));
+        } else {
+            EXPECT_EQ(texto("SELECT descricaoUnidade FROM UnidadeMedida"), "ANTIGA");
+        }
+    }
+    restaura();
+    dialogos().limpa();
+    ImportacaoUnidades imp;
+    imp.executa(escreveBytes("u.txt", "001COMPRIMIDO \xE2\x85\x93    UN\r\n002FIO DE L\xC3\xA0"
+                                      "100G         UN\r\n"));
+    EXPECT_TRUE(dialogos().naoRoteirizadas().isEmpty());
+    EXPECT_TRUE(dialogos().mensagens().join('|').contains(
+        "linha 2: não há como saber se o arquivo está em UTF-8 ou em Windows-1252 (a linha 2 traz \"Ã\" e um "
+        "espaço sem quebra em Windows-1252, que em UTF-8 seria \"à\"), e nenhuma das duas leituras pode ser "
+        "importada. Em UTF-8, linha 1: a linha \"001COMPRIMIDO ⅓    UN\" traz o caractere \"⅓\", que os "
+        "arquivos do sistema não levam. Em Windows-1252, linha 2: o arquivo mistura as codificações"))
+        << dialogos().mensagens().join('|').toStdString();
+    EXPECT_EQ(texto("SELECT descricaoUnidade FROM UnidadeMedida"), "ANTIGA");
 }
 
 // Every bad file is refused naming the file, the line and what is wrong; the table keeps its rows.

@@ -80,7 +80,8 @@ protected:
     }
 
     // What went wrong, by the truth, importing the text through `imp`, the question answered as
-    // the truth says ("Sim" UTF-8, "Não" Windows-1252, "Cancelar" for a file of two sources):
+    // the truth says ("Sim" UTF-8, "Não" Windows-1252, "Cancelar" for a file of two sources; where
+    // one reading alone is offered, "Sim" where it is the truth, else "Não"):
     // "" when the table holds the text as written, or (not imported) the table as it was; and
     // where asked, the question shows the text as written among the readings of each line shown.
     // `perguntado` whether the question was asked, `gravado` whether the text was stored.
@@ -94,13 +95,12 @@ protected:
         escreveBytes(imp.arquivo.mid(caminho("").size()), e.bytes());
         const auto fonte = e.umaFonte();
         dialogos().limpa();
-        dialogos().responde(!fonte                        ? Resposta::Cancelar
-                            : *fonte == Codificacao::Utf8 ? Resposta::Sim
-                                                          : Resposta::Nao);
+        respondeAVerdade(fonte);
         const bool importado = imp.importa();
         const auto pergunta = perguntaCodificacao();
         perguntado = pergunta.has_value();
         m_mostradas = perguntado ? pergunta->second : QString();
+        m_perguntaConhecida = false;
         const QString depois = texto(imp.tabela);
         QString esperada = imp.guardadas(e).join(u'\n');
         if (QString(imp.nome) == QLatin1String("despesas"))
@@ -111,9 +111,12 @@ protected:
             static const QRegularExpression mostrada(
                 QStringLiteral("^Linha (\\d+) em (UTF-8|Windows-1252): (.*)$"),
                 QRegularExpression::MultilineOption);
+            QList<qint64> numeros;
             for (auto m = mostrada.globalMatch(pergunta->second); m.hasNext();) {
                 const auto l = m.next();
                 const qsizetype i = l.captured(1).toLongLong() - 1;
+                if (!numeros.contains(i + 1))
+                    numeros << i + 1;
                 if (i < 0 || i >= e.linhas.size())
                     return QStringLiteral("a pergunta mostra a linha %1, que o arquivo não tem").arg(i + 1);
                 if ((l.captured(2) == QLatin1String("UTF-8")) == e.utf8[i] && l.captured(3) != e.linhas[i])
@@ -121,6 +124,8 @@ protected:
                         .arg(i + 1)
                         .arg(l.captured(0));
             }
+            m_perguntaConhecida = !pergunta->second.contains(QStringLiteral("... e mais")) &&
+                                  PerguntasConhecidasEm(e.linhas, numeros);
         }
         if (!importado)
             return depois == antes ? QString()
@@ -143,7 +148,7 @@ protected:
                 for (const Escrito& t : textos) {
                     bool perguntado = false, gravado = false;
                     QString falha = importa(imp, t, perguntado, gravado);
-                    if (falha.isEmpty() && reais && comDicionario && perguntado)
+                    if (falha.isEmpty() && reais && comDicionario && perguntado && !m_perguntaConhecida)
                         falha = QStringLiteral("perguntado com o dicionário: ") + m_mostradas;
                     if (falha.isEmpty() && reais && !gravado)
                         falha = QStringLiteral("não gravado: ") + dialogos().mensagens().join(u'|');
@@ -165,7 +170,8 @@ protected:
     }
 
 private:
-    QString m_mostradas; // the lines the last question showed, both ways
+    QString m_mostradas;              // the lines the last question showed, both ways
+    bool m_perguntaConhecida = false; // each of them holds a known question of the reader's
 };
 
 // Realistic tables, each written in UTF-8 without the mark and in Windows-1252, as expense
