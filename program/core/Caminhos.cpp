@@ -314,26 +314,29 @@ std::optional<OutraCodificacao> CodificacaoNaoUtf8(const QByteArray& conteudo) {
     return std::nullopt;
 }
 
+bool EhUtf32(const OutraCodificacao& outra) {
+    return outra.codificacao == QStringConverter::Utf32LE || outra.codificacao == QStringConverter::Utf32BE;
+}
+
+// What such a file is written in, as its bytes show it: the words that follow "está gravado".
+QString ComoEstaGravado(const QByteArray& conteudo, const OutraCodificacao& outra) {
+    if (outra.marca == 4)
+        return QStringLiteral("em UTF-32 (começa pela marca de ordem de bytes %1)")
+            .arg(conteudo.startsWith('\0') ? QStringLiteral("00 00 FE FF") : QStringLiteral("FF FE 00 00"));
+    if (outra.marca == 2)
+        return QStringLiteral("em UTF-16 (começa pela marca de ordem de bytes %1)")
+            .arg(conteudo.startsWith('\xFF') ? QStringLiteral("FF FE") : QStringLiteral("FE FF"));
+    return QStringLiteral("em UTF-16 sem marca de ordem de bytes (um byte nulo a cada dois)");
+}
+
 // What a file that holds NUL bytes or begins with a UTF-16 or UTF-32 mark holds instead of UTF-8 text,
 // and how to put it right; empty for any other file. UTF-16 without a mark shows as a NUL at every
 // other byte; a stray NUL is told where it lies.
 QString BytesQueNaoSaoTexto(const QByteArray& conteudo) {
-    const QString grave = QStringLiteral(
-        ": abra-o em um editor de texto e grave-o de novo em UTF-8 (sem marca de ordem de bytes)");
-    if (const std::optional<OutraCodificacao> outra = CodificacaoNaoUtf8(conteudo)) {
-        if (outra->marca == 4)
-            return QStringLiteral("o arquivo está gravado em UTF-32 (começa pela marca de ordem de bytes %1)")
-                       .arg(conteudo.startsWith('\0') ? QStringLiteral("00 00 FE FF")
-                                                      : QStringLiteral("FF FE 00 00")) +
-                   grave;
-        if (outra->marca == 2)
-            return QStringLiteral("o arquivo está gravado em UTF-16 (começa pela marca de ordem de bytes %1)")
-                       .arg(conteudo.startsWith('\xFF') ? QStringLiteral("FF FE") : QStringLiteral("FE FF")) +
-                   grave;
-        return QStringLiteral("o arquivo está gravado em UTF-16 sem marca de ordem de bytes (um byte nulo a "
-                              "cada dois)") +
-               grave;
-    }
+    if (const std::optional<OutraCodificacao> outra = CodificacaoNaoUtf8(conteudo))
+        return QStringLiteral("o arquivo está gravado ") + ComoEstaGravado(conteudo, *outra) +
+               QStringLiteral(
+                   ": abra-o em um editor de texto e grave-o de novo em UTF-8 (sem marca de ordem de bytes)");
     const qsizetype primeiro = conteudo.indexOf('\0');
     if (primeiro < 0)
         return {};
@@ -356,42 +359,54 @@ QString BytesQueNaoSaoTexto(const QByteArray& conteudo) {
 // How a paths file reads as a whole. It is read line by line, in the encoding its bytes tell
 // (CodificacaoNaoUtf8, else UTF-8). A line is readable when it holds something besides blanks and
 // byte-order marks, and all of it is text: no NUL or other control character (tabs and the CR
-// before the line break are blanks), and no bytes that are no UTF-8. A file with no readable line
-// says nothing of the paths: it holds nothing but blanks (Vazio), or the bytes a power cut, a
-// crashed editor or a copy cut short leave (NULs where the text was, the length kept; bytes of no
-// text), alone or among blank lines (SemLinhaLegivel). A file with a readable line, even one, is
-// read as it always was: its other lines refused one by one and told in one message (but for one
-// whose end was zeroed: ExameGerenciador).
+// before the line break are blanks), and no bytes that are no text in that encoding. A file with no
+// readable line says nothing of the paths: it holds nothing but blanks (Vazio), or the bytes a power
+// cut, a crashed editor or a copy cut short leave (NULs where the text was, the length kept; bytes
+// of no text), alone or among blank lines (SemLinhaLegivel). A UTF-8 file with a readable line, even
+// one, is read as it always was: its other lines refused one by one and told in one message (but for
+// one with NULs where its text was, or one in another encoding: ExameGerenciador).
 enum class LeituraArquivo { Legivel, Vazio, SemLinhaLegivel };
 
-LeituraArquivo ComoSeLe(const QByteArray& conteudo) {
-    QString texto;
-    if (const std::optional<OutraCodificacao> outra = CodificacaoNaoUtf8(conteudo)) {
-        const QByteArrayView bytes = QByteArrayView(conteudo).sliced(outra->marca);
-        QStringDecoder decodifica(outra->codificacao, QStringDecoder::Flag::Stateless);
-        texto = decodifica.decode(bytes);
-        const bool utf32 = outra->codificacao == QStringConverter::Utf32LE ||
-                           outra->codificacao == QStringConverter::Utf32BE;
-        // A unit cut short (a lone NUL byte) is no text either.
-        if (decodifica.hasError() || bytes.size() % (utf32 ? 4 : 2) != 0)
-            texto += QChar(QChar::ReplacementCharacter);
-    } else {
-        texto = TextoDeUtf8(ComFimDeLinhaLF(conteudo));
+// The text of a paths file in the encoding its bytes tell (its byte-order mark left out), its lines
+// ended by LF (ComFimDeLinhaLF): what is no text in that encoding (a unit cut short, bytes that are no
+// UTF-8) reads as U+FFFD.
+QString TextoDoArquivo(const QByteArray& conteudo) {
+    const std::optional<OutraCodificacao> outra = CodificacaoNaoUtf8(conteudo);
+    if (!outra)
+        return TextoDeUtf8(ComFimDeLinhaLF(conteudo));
+    const QByteArrayView bytes = QByteArrayView(conteudo).sliced(outra->marca);
+    QStringDecoder decodifica(outra->codificacao, QStringDecoder::Flag::Stateless);
+    QString texto = decodifica.decode(bytes);
+    // A unit cut short (a lone NUL byte) is no text either.
+    if (decodifica.hasError() || bytes.size() % (EhUtf32(*outra) ? 4 : 2) != 0)
+        texto += QChar(QChar::ReplacementCharacter);
+    if (!texto.contains(QLatin1Char('\n')))
+        texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return texto;
+}
+
+enum class Linha { Branca, Legivel, NaoTexto };
+
+Linha ComoELinha(QStringView linha) {
+    bool letras = false;
+    for (const QChar c : linha) {
+        if (c.isSpace() || c == QChar(0xFEFF))
+            continue;
+        if (CaractereDeControle(c.unicode()) || c == QChar::ReplacementCharacter || c.isSurrogate())
+            return Linha::NaoTexto;
+        letras = true;
     }
+    return letras ? Linha::Legivel : Linha::Branca;
+}
+
+LeituraArquivo ComoSeLe(const QByteArray& conteudo) {
     bool algo = false;
+    const QString texto = TextoDoArquivo(conteudo);
     for (const QStringView linha : QStringView(texto).split(u'\n')) {
-        bool letras = false, naoTexto = false;
-        for (const QChar c : linha) {
-            if (c.isSpace() || c == QChar(0xFEFF))
-                continue;
-            if (CaractereDeControle(c.unicode()) || c == QChar::ReplacementCharacter || c.isSurrogate())
-                naoTexto = true;
-            else
-                letras = true;
-        }
-        if (letras && !naoTexto)
+        const Linha l = ComoELinha(linha);
+        if (l == Linha::Legivel)
             return LeituraArquivo::Legivel;
-        algo = algo || letras || naoTexto;
+        algo = algo || l == Linha::NaoTexto;
     }
     return algo ? LeituraArquivo::SemLinhaLegivel : LeituraArquivo::Vazio;
 }
@@ -399,9 +414,11 @@ LeituraArquivo ComoSeLe(const QByteArray& conteudo) {
 // What stands in the place of the paths file, and how it reads. Besides what ComoSeLe tells of its
 // bytes: NUL bytes in a UTF-8 file, where the text was (FimZerado: a power cut keeps the length and
 // leaves NULs where the last blocks were; NulosNoMeio: NULs elsewhere), whose lines without a NUL are
-// read and the rest made again; what cannot be read at all (NaoLido: a folder, a FIFO, a socket or a
-// device, a link to nothing, a file of more than a megabyte, one the program's user may not read),
-// never waited on; and a link to a file, read through it (`link`: where it leads).
+// read and the rest made again; a readable file in another encoding (UTF-16 or UTF-32, as a Windows
+// editor saves "Unicode": `gravadoEm`), whose lines that are text in it are read; what cannot be read at all
+// (NaoLido: a folder, a FIFO, a socket or a device, a link to nothing, a file of more than a megabyte, one
+// the program's user may not read), never waited on; and a link to a file, read through it (`link`: where it
+// leads).
 struct ExameGerenciador {
     QString arquivo; // empty: nothing there
     LeituraArquivo leitura = LeituraArquivo::Legivel;
@@ -412,8 +429,11 @@ struct ExameGerenciador {
     QString motivo;
     bool pasta = false; // a folder: never moved, never written over nor into
     QString link;       // a link to a file: its target as the link holds it
+    // Another encoding: what it is written in (the words after "está gravado"), and its name.
+    QString gravadoEm, nomeCodificacao;
     // FimZerado and NulosNoMeio: the lines that hold no NUL (the line the NULs cut is lost with them);
-    // where the first NUL lies (line and byte, from 1) and how many there are.
+    // where the first NUL lies (line and byte, from 1) and how many there are. Another encoding: the
+    // lines that are text in it, in UTF-8.
     QByteArray linhasLidas;
     qsizetype linhaNula = 0, byteNulo = 0, nulos = 0;
 };
@@ -445,6 +465,21 @@ bool NulosOndeEstavaOTexto(const QByteArray& conteudo, ExameGerenciador& ex) {
     ex.linhaNula = texto.left(primeiro).count('\n') + 1;
     ex.nulos = conteudo.count('\0');
     return true;
+}
+
+// A readable file in another encoding: the program reads and writes its paths file in UTF-8 only, so
+// it could not read this one whole, and its writer would leave nothing of it. Its lines that are text
+// in its encoding are what can be read of it.
+void EmOutraCodificacao(const QByteArray& conteudo, ExameGerenciador& ex) {
+    const std::optional<OutraCodificacao> outra = CodificacaoNaoUtf8(conteudo);
+    if (!outra)
+        return;
+    ex.gravadoEm = ComoEstaGravado(conteudo, *outra);
+    ex.nomeCodificacao = EhUtf32(*outra) ? QStringLiteral("UTF-32") : QStringLiteral("UTF-16");
+    const QString texto = TextoDoArquivo(conteudo);
+    for (const QStringView linha : QStringView(texto).split(u'\n'))
+        if (ComoELinha(linha) == Linha::Legivel)
+            ex.linhasLidas += linha.toUtf8() + '\n';
 }
 
 // The cause of a failure to open or read (errno `erro`), as told after "não pode ser lido".
@@ -491,8 +526,9 @@ ExameGerenciador ExaminaArquivo(const QString& arquivo) {
     switch (a.falha) {
     case F::Nenhuma: {
         const QByteArray conteudo = QByteArray::fromStdString(a.texto);
-        if (!NulosOndeEstavaOTexto(conteudo, ex))
-            ex.leitura = ComoSeLe(conteudo);
+        if (!NulosOndeEstavaOTexto(conteudo, ex) &&
+            (ex.leitura = ComoSeLe(conteudo)) == LeituraArquivo::Legivel)
+            EmOutraCodificacao(conteudo, ex);
         return ex;
     }
     case F::Vazio:
@@ -525,16 +561,22 @@ ExameGerenciador ExaminaGerenciador() {
     return ExaminaArquivo(achado.isEmpty() ? caminhoAplicacao + kGerenciador : achado);
 }
 
-// What the program could not read whole, and so never writes over: it is put aside first.
+// What the program could not read whole, and so never writes over: it is put aside first. What cannot
+// be read at all, a file with no readable line, one with NULs where its text was, and one in another
+// encoding (its writer writes UTF-8: the clerk's paths and counter would go with the rest).
 bool NaoLidoPorInteiro(const ExameGerenciador& ex) {
     return !ex.arquivo.isEmpty() &&
-           (ex.naoLido || ex.fimZerado || ex.nulosNoMeio || ex.leitura == LeituraArquivo::SemLinhaLegivel);
+           (ex.naoLido || ex.fimZerado || ex.nulosNoMeio || ex.leitura == LeituraArquivo::SemLinhaLegivel ||
+            !ex.gravadoEm.isEmpty());
 }
 
 // What is wrong with such a file, the sentence that follows "O arquivo <name>".
 QString ComoEstaDanificado(const ExameGerenciador& ex) {
     if (ex.naoLido)
         return QLatin1Char(' ') + ex.motivo;
+    if (!ex.gravadoEm.isEmpty())
+        return QStringLiteral(" está gravado ") + ex.gravadoEm +
+               QStringLiteral(", e não em UTF-8, como o programa o grava.");
     if (ex.fimZerado)
         return QStringLiteral(" foi danificado: a partir da linha %1 (byte %2) até o fim, ele tem %3 bytes "
                               "nulos (NUL) onde estava o texto, como deixa uma queda de energia.")
@@ -880,9 +922,9 @@ void CarregaCaminhos() {
     } else if (NaoLidoPorInteiro(ex)) {
         // Not all of it can be read, and nothing of it is thrown away: it is put aside whole under a
         // name of its own, and the file made again with the lines that could be read (NULs where the
-        // text was), the rest from the defaults. What cannot be put aside stays as it is, and nothing
-        // is written in its place (EscreveGerenciador refuses it): the run goes on with the default
-        // paths, told.
+        // text was; another encoding: its lines decoded), the rest from the defaults. What cannot be put
+        // aside stays as it is, and nothing is written in its place (EscreveGerenciador refuses it): the run
+        // goes on with the default paths, told.
         QString porque;
         const QString guardado = PoeDeLado(ex.arquivo, porque);
         if (guardado.isEmpty()) {
@@ -910,8 +952,10 @@ void CarregaCaminhos() {
             }
             MsgBox(QStringLiteral("O arquivo ") + ex.arquivo + ComoEstaDanificado(ex) +
                        QStringLiteral(" Ele foi guardado como ") + guardado +
-                       (ex.fimZerado ? QStringLiteral("; as linhas antes deles foram lidas")
-                                     : QStringLiteral("; as linhas sem bytes nulos foram lidas")) +
+                       (ex.fimZerado             ? QStringLiteral("; as linhas antes deles foram lidas")
+                        : ex.gravadoEm.isEmpty() ? QStringLiteral("; as linhas sem bytes nulos foram lidas")
+                                                 : QStringLiteral("; as linhas legíveis em ") +
+                                                       ex.nomeCodificacao + QStringLiteral(" foram lidas")) +
                        QStringLiteral(", e um novo arquivo de caminhos foi feito com elas") +
                        (faltam.isEmpty() ? QStringLiteral(".")
                                          : QStringLiteral("; voltaram aos valores padrão (confira-os em "

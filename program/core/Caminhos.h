@@ -22,9 +22,10 @@ const QStringList& ChavesGerenciador();
 // and the name it was given. So are a file with no readable line (nothing but NULs or bytes of no
 // text: made again from the defaults, the counter then unsure), one with NUL bytes where its text was
 // (its end zeroed, as a power cut leaves it, or NULs elsewhere: its lines without a NUL are read and
-// kept, the rest from the defaults), and what cannot be read at all (a FIFO or a device, a link to
-// nothing, a file of more than a megabyte, one the program's user may not read: made again from the
-// defaults). An empty file (or one of blanks only) is made again from the defaults, told once. A
+// kept, the rest from the defaults), one in UTF-16 or UTF-32 (its lines that are text in it are read
+// and kept, written in UTF-8, the rest from the defaults), and what cannot be read at all (a FIFO or a
+// device, a link to nothing, a file of more than a megabyte, one the program's user may not read: made again
+// from the defaults). An empty file (or one of blanks only) is made again from the defaults, told once. A
 // folder, or what cannot be put aside, stays where it is, told, nothing is written in its place, and
 // the run goes on with the default paths. A file with CR line ends alone is read by them. Never the
 // error window for what stands there.
@@ -114,9 +115,9 @@ void gravaGerenciador();
 // file cannot be replaced, or a folder stands in its place, which is never written over nor into;
 // 76 when the folder is missing, 61 on a full disk). Never over a file the program could not read
 // whole (a FIFO, a file of more than a megabyte, one it may not read, one with NULs where its text
-// was or no readable line: the start-up puts such a file aside first), nor through or over a link
-// (the file it leads to would keep older values): ContadorRecusado, saying what stands there and
-// what to do, nothing written.
+// was or no readable line, one in UTF-16 or UTF-32: the start-up puts such a file aside first), nor through
+// or over a link (the file it leads to would keep older values): ContadorRecusado, saying what stands there
+// and what to do, nothing written.
 void EscreveGerenciador();
 // Checks the PDF folders (and creates the PDF work folder) at every opening of the databases.
 // The document-exchange client preparation that runs first is the caller's.

@@ -92,6 +92,29 @@ QString NomeGuardado(int n) {
                   : QStringLiteral("gerenciador.danificado-%1.txt").arg(n);
 }
 
+// A text as an editor saves it in UTF-16 or UTF-32 (Windows' "Unicode"), byte by byte, with or without
+// the byte-order mark.
+QByteArray Utf16(const QByteArray& utf8, bool bigEndian, bool marca) {
+    const QString t = QString::fromUtf8(utf8);
+    QByteArray b;
+    if (marca)
+        b += bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+    for (const QChar c : t) {
+        const char alto = char(c.unicode() >> 8), baixo = char(c.unicode() & 0xff);
+        b += bigEndian ? QByteArray{&alto, 1} + QByteArray{&baixo, 1}
+                       : QByteArray{&baixo, 1} + QByteArray{&alto, 1};
+    }
+    return b;
+}
+
+QByteArray Utf32Le(const QByteArray& utf8) {
+    QByteArray b("\xFF\xFE\0\0", 4);
+    for (const char32_t c : QString::fromUtf8(utf8).toUcs4())
+        for (int i = 0; i < 4; ++i)
+            b += char((c >> (8 * i)) & 0xff);
+    return b;
+}
+
 // The writers of the paths file, as their callers reach them: the options' window and the sends'
 // store (each reports a refusal itself), and the writer of the start-up and of the other windows
 // (its own plain box).
@@ -464,7 +487,8 @@ TEST_F(Caminhos, NadaDoQueNaoFoiLidoSePerde) {
     const QString bdPadrao = caminhoBD;
     const QByteArray meu = leArquivo("gerenciador.txt")
                                .replace("caminhoBD=Dados/ZubCustomiza.mdb", "caminhoBD=/srv/clinica/Zub.mdb")
-                               .replace("pastaSMH=SMH/", "pastaSMH=clinica/SMH_DA_CLINICA/");
+                               .replace("pastaSMH=SMH/", "pastaSMH=clinica/SMH_DA_CLINICA/")
+                               .replace("contadorNubrixel=0", "contadorNubrixel=41");
     ASSERT_TRUE(QDir().mkpath(caminho("clinica")));
     QByteArray grande = meu;
     while (grande.size() <= 2 << 20)
@@ -480,9 +504,10 @@ TEST_F(Caminhos, NadaDoQueNaoFoiLidoSePerde) {
     }
     const struct {
         const char* nome;
-        QByteArray conteudo; // empty: a FIFO
-        QString dito;        // what is wrong with it, as told
-        QString bd;          // the database path the start-up takes
+        QByteArray conteudo;     // empty: a FIFO
+        QString dito;            // what is wrong with it, as told
+        QString bd;              // the database path the start-up takes
+        QByteArray refeito = {}; // the file made again, when all its lines were read (in another encoding)
     } danos[] = {
         {"2 MB com os caminhos no começo", grande,
          " tem mais de 1048576 bytes: não é o arquivo de caminhos, que tem oito linhas.", bdPadrao},
@@ -500,6 +525,22 @@ TEST_F(Caminhos, NadaDoQueNaoFoiLidoSePerde) {
          bdPadrao},
         {"nenhuma linha legível", acaso, " não tem nenhuma linha legível: ele foi danificado.", bdPadrao},
         {"fifo", {}, " é um FIFO (pipe nomeado), e não um arquivo comum.", bdPadrao},
+        {"UTF-16 LE com marca", Utf16(meu, false, true),
+         " está gravado em UTF-16 (começa pela marca de ordem de bytes FF FE), e não em UTF-8, como o "
+         "programa o grava.",
+         "/srv/clinica/Zub.mdb", meu},
+        {"UTF-16 BE com marca", Utf16(meu, true, true),
+         " está gravado em UTF-16 (começa pela marca de ordem de bytes FE FF), e não em UTF-8, como o "
+         "programa o grava.",
+         "/srv/clinica/Zub.mdb", meu},
+        {"UTF-16 LE sem marca", Utf16(meu, false, false),
+         " está gravado em UTF-16 sem marca de ordem de bytes (um byte nulo a cada dois), e não em UTF-8, "
+         "como o programa o grava.",
+         "/srv/clinica/Zub.mdb", meu},
+        {"UTF-32 LE com marca", Utf32Le(meu),
+         " está gravado em UTF-32 (começa pela marca de ordem de bytes FF FE 00 00), e não em UTF-8, como "
+         "o programa o grava.",
+         "/srv/clinica/Zub.mdb", meu},
     };
     const struct {
         const char* nome;
@@ -568,6 +609,10 @@ TEST_F(Caminhos, NadaDoQueNaoFoiLidoSePerde) {
                             << dialogos().exibidas()[0].texto.toStdString() << "\n"
                             << inicio.toStdString();
                         EXPECT_EQ(caminhoBD, d.bd);
+                        if (!d.refeito.isEmpty()) {
+                            EXPECT_EQ(leArquivo("gerenciador.txt"), d.refeito) << "os caminhos do arquivo";
+                            EXPECT_TRUE(ContadorIncerto());
+                        }
                     };
                     struct stat plantado {};
                     if (!aberto) {
@@ -772,7 +817,9 @@ TEST_F(Caminhos, NulosOndeEstavaOTextoGuardaOOriginalEFazDeNovoOResto) {
                          .replace("caminhoBD=Dados/ZubCustomiza.mdb", "caminhoBD=/outro/Zub.mdb")
                          .replace("contadorNubrixel=0", "contadorNubrixel=41")
                          .replace("pastaSMH=SMH/", "pastaSMH=clinica/SMH_DA_CLINICA/");
-    meu = meu.left(meu.indexOf("pastaBrasindice=")) + "pastaBrasindice=/srv/brasindice/\r\n";
+    // A letter beyond ASCII: a file in another encoding is read as that encoding's text.
+    const QString brasindice = "/srv/brasíndice/";
+    meu = meu.left(meu.indexOf("pastaBrasindice=")) + "pastaBrasindice=" + brasindice.toUtf8() + "\r\n";
     ASSERT_TRUE(QDir().mkpath(caminho("clinica")));
     const qsizetype smh = meu.indexOf("SMH_DA_CLINICA");
     const qsizetype bd = meu.indexOf("/outro/Zub.mdb");
@@ -782,6 +829,9 @@ TEST_F(Caminhos, NulosOndeEstavaOTextoGuardaOOriginalEFazDeNovoOResto) {
     };
     const QString antes = "; as linhas antes deles foram lidas",
                   semNulos = "; as linhas sem bytes nulos foram lidas";
+    const auto emOutra = [](const QString& como) {
+        return " está gravado em " + como + ", e não em UTF-8, como o programa o grava.";
+    };
     const struct {
         const char* nome;
         QByteArray conteudo;
@@ -856,6 +906,54 @@ TEST_F(Caminhos, NulosOndeEstavaOTextoGuardaOOriginalEFazDeNovoOResto) {
          pasta() + "Dados/ZubCustomiza.mdb",
          "41",
          pasta() + "SMH/"},
+        {"UTF-16 LE com marca",
+         Utf16(meu, false, true),
+         emOutra("UTF-16 (começa pela marca de ordem de bytes FF FE)"),
+         "; as linhas legíveis em UTF-16 foram lidas",
+         {},
+         "/outro/Zub.mdb",
+         "41",
+         pasta() + "clinica/SMH_DA_CLINICA/"},
+        {"UTF-16 BE com marca",
+         Utf16(meu, true, true),
+         emOutra("UTF-16 (começa pela marca de ordem de bytes FE FF)"),
+         "; as linhas legíveis em UTF-16 foram lidas",
+         {},
+         "/outro/Zub.mdb",
+         "41",
+         pasta() + "clinica/SMH_DA_CLINICA/"},
+        {"UTF-16 LE sem marca",
+         Utf16(meu, false, false),
+         emOutra("UTF-16 sem marca de ordem de bytes (um byte nulo a cada dois)"),
+         "; as linhas legíveis em UTF-16 foram lidas",
+         {},
+         "/outro/Zub.mdb",
+         "41",
+         pasta() + "clinica/SMH_DA_CLINICA/"},
+        {"UTF-16 BE sem marca, fim de linha só CR",
+         Utf16(QByteArray(meu).replace("\r\n", "\r"), true, false),
+         emOutra("UTF-16 sem marca de ordem de bytes (um byte nulo a cada dois)"),
+         "; as linhas legíveis em UTF-16 foram lidas",
+         {},
+         "/outro/Zub.mdb",
+         "41",
+         pasta() + "clinica/SMH_DA_CLINICA/"},
+        {"UTF-32 LE com marca",
+         Utf32Le(meu),
+         emOutra("UTF-32 (começa pela marca de ordem de bytes FF FE 00 00)"),
+         "; as linhas legíveis em UTF-32 foram lidas",
+         {},
+         "/outro/Zub.mdb",
+         "41",
+         pasta() + "clinica/SMH_DA_CLINICA/"},
+        {"UTF-16 com um caractere de controle na linha do banco e o último caractere cortado",
+         Utf16(QByteArray(meu).replace("/outro/", "/ou\x01tro/"), false, true) + "x",
+         emOutra("UTF-16 (começa pela marca de ordem de bytes FF FE)"),
+         "; as linhas legíveis em UTF-16 foram lidas",
+         {"caminhoBD"},
+         pasta() + "Dados/ZubCustomiza.mdb",
+         "41",
+         pasta() + "clinica/SMH_DA_CLINICA/"},
     };
     int guardados = 0;
     for (const auto& c : casos) {
@@ -885,7 +983,7 @@ TEST_F(Caminhos, NulosOndeEstavaOTextoGuardaOOriginalEFazDeNovoOResto) {
         EXPECT_EQ(caminhoBD, c.bd);
         EXPECT_EQ(pastaSMH, c.smh);
         EXPECT_EQ(pastaBrasindice,
-                  c.faltam.contains("pastaBrasindice") ? PastaBrasindicePadrao() : "/srv/brasindice/");
+                  c.faltam.contains("pastaBrasindice") ? PastaBrasindicePadrao() : brasindice);
         EXPECT_EQ(contadorNubrixel, c.contador);
         EXPECT_EQ(ContadorGravado(), c.contador);
         EXPECT_TRUE(ContadorIncerto());
@@ -1329,21 +1427,6 @@ TEST_F(Caminhos, SeloDoProgramaValeDepoisDeReiniciar) {
     EXPECT_TRUE(ContadorIncerto()) << "selo do formato antigo";
 }
 
-namespace {
-QByteArray Utf16(const QByteArray& utf8, bool bigEndian, bool marca) {
-    const QString t = QString::fromUtf8(utf8);
-    QByteArray b;
-    if (marca)
-        b += bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
-    for (const QChar c : t) {
-        const char alto = char(c.unicode() >> 8), baixo = char(c.unicode() & 0xff);
-        b += bigEndian ? QByteArray{&alto, 1} + QByteArray{&baixo, 1}
-                       : QByteArray{&baixo, 1} + QByteArray{&alto, 1};
-    }
-    return b;
-}
-} // namespace
-
 // The whole counter file, in the forms a clerk or another editor leaves it: a counter line that
 // cannot be read as "contadorNubrixel=<number>" is refused as a value that is no counter is (told at
 // the start-up; the reservation raises the refusal naming the file, never reads it as another number),
@@ -1364,7 +1447,8 @@ TEST_F(Caminhos, ContadorQueNaoPodeSerLidoERecusadoComoValorInvalido) {
         QByteArray conteudo;
         QString lido;             // empty: refused
         bool ditoNoInicio = true; // refused: told at the start-up (a missing key is left at its default)
-        bool regravado = true;    // false: NULs where its text was, never written over (put aside first)
+        // false: NULs where its text was, or another encoding, never written over (put aside first)
+        bool regravado = true;
     };
     const Caso casos[] = {
         {"como o programa grava", valido, "7"},
@@ -1380,9 +1464,9 @@ TEST_F(Caminhos, ContadorQueNaoPodeSerLidoERecusadoComoValorInvalido) {
         {"contador repetido, mesmo valor", arquivo("contadorNubrixel=7\r\ncontadorNubrixel=7"), "7"},
         {"linha em branco ao lado", arquivo("\r\ncontadorNubrixel=7"), "7"},
         {"outra chave em outra caixa ao lado", arquivo("contadorNubrixel=7\r\nPastaSMH=SMH/"), "7"},
-        {"UTF-16 LE com marca", Utf16(valido, false, true), ""},
-        {"UTF-16 BE com marca", Utf16(valido, true, true), ""},
-        {"UTF-16 LE sem marca", Utf16(valido, false, false), ""},
+        {"UTF-16 LE com marca", Utf16(valido, false, true), "", true, false},
+        {"UTF-16 BE com marca", Utf16(valido, true, true), "", true, false},
+        {"UTF-16 LE sem marca", Utf16(valido, false, false), "", true, false},
         {"só a marca UTF-16", QByteArray("\xFF\xFE", 2), ""},
         {"um NUL na linha do contador", arquivo(QByteArray("contadorNubrixel=7\0", 19)), "", true, false},
         {"chave com maiúscula", arquivo("ContadorNubrixel=7"), ""},
@@ -1603,10 +1687,9 @@ TEST_F(Caminhos, ArquivoEsvaziadoEDitoEFeitoDeNovo) {
     }
 }
 
-// A file with one readable line, or more, and no NUL where its text was, is no damaged file: it is read
-// as it always was, its other lines refused and told in one message, its paths kept; so is a file in
-// another encoding, told as such (its lines are text once decoded). NULs where the text was:
-// NulosOndeEstavaOTextoGuardaOOriginalEFazDeNovoOResto.
+// A UTF-8 file with one readable line, or more, and no NUL where its text was, is no damaged file: it is
+// read as it always was, its other lines refused and told in one message, its paths kept. NULs where
+// the text was, or a file in another encoding: NulosOndeEstavaOTextoGuardaOOriginalEFazDeNovoOResto.
 TEST_F(Caminhos, UmaLinhaLegivelBastaParaLerOArquivo) {
     const struct {
         const char* nome;
@@ -1615,10 +1698,6 @@ TEST_F(Caminhos, UmaLinhaLegivelBastaParaLerOArquivo) {
     } casos[] = {
         {"uma linha de texto sem igual", "qualquer texto\r\n\x01\x02\r\n",
          "linhas do arquivo gerenciador.txt foram recusadas."},
-        {"UTF-16 com marca", QByteArray("\xFF\xFE", 2) + QByteArray("c\0a\0m\0=\0x\0", 10),
-         "o arquivo está gravado em UTF-16 (começa pela marca de ordem de bytes FF FE)"},
-        {"UTF-16 sem marca", QByteArray("c\0a\0m\0=\0x\0\r\0\n\0", 14),
-         "o arquivo está gravado em UTF-16 sem marca de ordem de bytes"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QStringEncoder>
 #include <QWindow>
 
 #include <cstdio>
@@ -515,6 +516,13 @@ TEST_F(Inicializacao, GerenciadorSemLinhaLegivelEDitoUmaVezEFeitoDeNovo) {
 // folder "não foi localizado", the counter unsure where the file was not read whole.
 TEST_F(Inicializacao, NenhumArquivoDeCaminhosLevaAJanelaDeErro) {
     const QString arquivo = caminho("gerenciador.txt");
+    // The file as a Windows editor saves it as "Unicode".
+    using enum QStringConverter::Encoding;
+    const auto EmOutra = [](const QByteArray& utf8, QStringConverter::Encoding codificacao, bool marca) {
+        QStringEncoder codifica(codificacao,
+                                marca ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(codifica.encode(QString::fromUtf8(utf8)));
+    };
     enum Fim { Refeito, Deixado, Lido };
     const struct {
         const char* nome;
@@ -556,6 +564,21 @@ TEST_F(Inicializacao, NenhumArquivoDeCaminhosLevaAJanelaDeErro) {
          "O arquivo " + arquivo +
              " foi danificado: ele tem 3 bytes nulos (NUL) onde estava o texto; o primeiro "
              "na linha 2",
+         Refeito},
+        {"UTF-16 LE com marca",
+         [&](const QByteArray& padrao) { gravaArquivo("gerenciador.txt", EmOutra(padrao, Utf16LE, true)); },
+         "O arquivo " + arquivo + " está gravado em UTF-16 (começa pela marca de ordem de bytes FF FE)",
+         Refeito},
+        {"UTF-16 BE com marca",
+         [&](const QByteArray& padrao) { gravaArquivo("gerenciador.txt", EmOutra(padrao, Utf16BE, true)); },
+         "O arquivo " + arquivo + " está gravado em UTF-16 (começa pela marca de ordem de bytes FE FF)",
+         Refeito},
+        {"UTF-16 LE sem marca",
+         [&](const QByteArray& padrao) { gravaArquivo("gerenciador.txt", EmOutra(padrao, Utf16LE, false)); },
+         "O arquivo " + arquivo + " está gravado em UTF-16 sem marca de ordem de bytes", Refeito},
+        {"UTF-32 LE com marca",
+         [&](const QByteArray& padrao) { gravaArquivo("gerenciador.txt", EmOutra(padrao, Utf32LE, true)); },
+         "O arquivo " + arquivo + " está gravado em UTF-32 (começa pela marca de ordem de bytes FF FE 00 00)",
          Refeito},
         {"fim de linha só CR",
          [&](const QByteArray& padrao) {
