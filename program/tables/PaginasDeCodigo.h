@@ -8,7 +8,7 @@
 namespace zub::paginas_codigo {
 
 struct PaginaUmByte {
-    int numero;         // as Windows numbers it: 437, 850, 1250, 10000...
+    int numero;           // as Windows numbers it: 437, 850, 1250, 10000...
     const char16_t* nome; // as a refusal names it: "DOS 850", "Windows-1250"
     // The characters of the bytes 0x80 to 0xFF; 0 where the page defines none.
     char16_t altos[128];

@@ -489,8 +489,18 @@ int TabelaDbf::coluna(const QString& nome) const {
 }
 
 QByteArrayView TabelaDbf::bytes(int registro, int coluna) const {
-    const char* bruto = DBFReadStringAttribute(m_d->dbf, registro, coluna);
-    QByteArrayView v(bruto ? bruto : "");
+    // Straight from the bytes read, as the reader's own string read gives them (up to a NUL,
+    // blanks off both ends): every record and column lies inside them (checked when opened).
+    const DBFHandle dbf = m_d->dbf;
+    if (coluna < 0 || coluna >= dbf->nFields)
+        throw Erro(3265, QStringLiteral("Item não encontrado nesta coleção (coluna %1).").arg(coluna + 1));
+    QByteArrayView v(m_d->arquivo.constData() + dbf->nHeaderLength + qint64(registro) * dbf->nRecordLength +
+                         dbf->panFieldOffset[coluna],
+                     dbf->panFieldSize[coluna]);
+    if (const qsizetype nulo = v.indexOf('\0'); nulo >= 0)
+        v.truncate(nulo);
+    while (v.startsWith(' '))
+        v = v.sliced(1);
     while (v.endsWith(' '))
         v.chop(1);
     return v;
@@ -514,12 +524,15 @@ std::optional<QString> TabelaDbf::convertido(QByteArrayView v) const {
 
 QString TabelaDbf::texto(int linha, int coluna, bool* nulo) const {
     const int registro = m_linhas.at(static_cast<size_t>(linha));
-    const bool ehNulo = DBFIsAttributeNULL(m_d->dbf, registro, coluna);
+    const QByteArrayView v = bytes(registro, coluna);
+    // A character field is null where it is empty, as the reader tells; other kinds by the reader.
+    const bool ehNulo = DBFGetNativeFieldType(m_d->dbf, coluna) == 'C'
+                            ? v.isEmpty()
+                            : DBFIsAttributeNULL(m_d->dbf, registro, coluna);
     if (nulo)
         *nulo = ehNulo;
     if (ehNulo)
         return {};
-    const QByteArrayView v = bytes(registro, coluna);
     if (m_d->umByte) {
         QString r(v.size(), Qt::Uninitialized);
         char16_t* d = reinterpret_cast<char16_t*>(r.data());

@@ -118,7 +118,8 @@ private:
     TabelaDbf(const QString& pasta, const QString& nome, Aberta);
     // The encoding of the text of the tables of one source, weighed together (see above).
     static void Decide(const std::vector<TabelaDbf*>& tabelas, const EscolheCodificacaoDbf& escolhe);
-    // The bytes of a column of a record, trailing blanks removed; valid until the next read.
+    // The bytes of a column of a record (up to a NUL), blanks off both ends; valid while the
+    // table is open.
     QByteArrayView bytes(int registro, int coluna) const;
     // Of a table in a code page of more than one byte a character: its bytes as text, none where
     // they are no text of it.

@@ -706,6 +706,34 @@ TEST_F(CodificacaoDbf, LinhasLidasSaoAsPesadas) {
     EXPECT_EQ(t.texto(0, t.coluna("D")), kDipirona);
 }
 
+// A field read as its bytes stand in the record: up to a NUL that ends it early, blanks off both
+// ends; a field of blanks alone null.
+TEST_F(CodificacaoDbf, CampoAteONulESemBrancosNasPontas) {
+    const struct {
+        QByteArray bytes;
+        QString texto;
+        bool nulo;
+    } casos[] = {
+        {"  SORO 0,9%  ", "SORO 0,9%", false},
+        {QByteArray("GAZE\0\0\0LIXO", 12), "GAZE", false},
+        {QByteArray("\0SOBRA", 6), "", true},
+        {"     ", "", true},
+        {"A  B", "A  B", false},
+    };
+    QList<LinhaDbf> linhas;
+    for (const auto& c : casos)
+        linhas.append({{c.bytes, "X"}});
+    EscreveDbf(m_pasta + "t.dbf", {{"D", 20}, {"E", 1}}, linhas, 0x00);
+    TabelaDbf t(m_pasta, "t");
+    ASSERT_EQ(t.linhas(), std::size(casos));
+    for (int i = 0; i < t.linhas(); ++i) {
+        bool nulo = false;
+        EXPECT_EQ(t.texto(i, 0, &nulo), casos[i].texto) << i;
+        EXPECT_EQ(nulo, casos[i].nulo) << i;
+        EXPECT_EQ(t.texto(i, 1), "X") << i;
+    }
+}
+
 // A FIFO in the place of a table is refused at once, never waited on.
 TEST_F(CodificacaoDbf, FifoNoLugarDaTabelaRecusado) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(m_pasta + "t.dbf").constData(), 0600), 0);
