@@ -375,6 +375,38 @@ TEST_F(CodificacaoDbf, PerguntaSoOfereceLeiturasQueSePodemGuardar) {
             }
 }
 
+// The byte names Windows-1252 and the text reads as UTF-8, where its Windows-1252 reading holds a
+// byte that code page leaves unassigned ("Á" in UTF-8 is 0xC3 0x81): UTF-8 alone offered.
+TEST_F(CodificacaoDbf, CabecalhoDiz1252ComLixoNessaLeituraOfereceSoUtf8) {
+    const QString agua = QStringLiteral("ÁGUA DESTILADA 10ML");
+    for (const auto resposta : {Resposta::Sim, Resposta::Nao}) {
+        SCOPED_TRACE(resposta == Resposta::Sim ? "Sim" : "Não");
+        Recomeca();
+        escrevePar(Linhas({agua.toUtf8()}), 0x03, Linhas({"CONSULTA"}), 0x03);
+        dialogos().responde(resposta);
+        const Resultado r = importaPar();
+        EXPECT_FALSE(pergunta().has_value());
+        const auto p = pergunta(true);
+        ASSERT_TRUE(p.has_value());
+        EXPECT_TRUE(
+            p->first.startsWith("O cabeçalho das tabelas fdesp.dbf e fhonor.dbf diz que o texto está em "
+                                "Windows-1252, mas ele se lê como UTF-8"))
+            << p->first.toStdString();
+        EXPECT_TRUE(
+            p->first.contains("A leitura em Windows-1252 não pode ser importada (o registro 1 de fdesp.dbf "
+                              "traz na coluna DESC_DESP o caractere de controle 0x81 (o byte 0x81), que "
+                              "não é texto); importar a leitura em UTF-8?"))
+            << p->first.toStdString();
+        if (resposta == Resposta::Nao) {
+            EXPECT_EQ(r, Resultado::Cancelado);
+            NadaGravado();
+            continue;
+        }
+        ASSERT_EQ(r, Resultado::Sucesso);
+        EXPECT_EQ(Despesas(), QStringList{agua});
+    }
+}
+
 // A caller that answers the reading not offered: refused, saying why, nothing read.
 TEST_F(CodificacaoDbf, RespostaNaoOferecidaRecusada) {
     const QByteArray indeciso = QStringLiteral("DICLOFENACO SÓD. 50MG").toUtf8();
