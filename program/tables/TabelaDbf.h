@@ -42,7 +42,8 @@
 // read its records from memory.
 //
 // Error style: raises zub::Erro: 3011 when the table is not in the folder, 3265 when a
-// column is not in the table, 3049 when the file cannot be read as a table: also when its size
+// column is not in the table, 3049 when the file cannot be read as a table (a folder, a FIFO or a
+// device in its place refused at once, never waited on): also when its size
 // disagrees with its header (rows cut off, or whole rows beyond those the header counts), so
 // that a table is either read whole or not at all.
 #pragma once
