@@ -1,3 +1,9 @@
+// The Brasíndice import from its dBase tables (BM_ImportaBrasindiceDbf): 100,000 records over the
+// six tables, the descriptions in UTF-8 under a driver byte that names no code page, so that their
+// text is weighed before any row is stored; its CPU time ("cpu_s") and wall-clock time, to be read
+// beside the same run of an earlier version (or its instructions under callgrind:
+// `valgrind --tool=callgrind build/ci/bin/tables_bench --benchmark_filter=Dbf`).
+//
 // The Brasíndice import from text exports: 100,000 lines (three files, each code new) loaded into
 // AbaMedi, AbaApre and AbaPrecSol of an empty provider database, against the sqlite3 shell's
 // ".import" of the same lines into one table of eight text columns (the floor: parse and insert
@@ -11,9 +17,12 @@
 #include "plataforma/Dialogos.h"
 #include "plataforma/Texto.h"
 #include "program/core/bd/Bancos.h"
+#include "program/tables/ImportaBrasindiceDbf.h"
 #include "program/tables/ImportaBrasindiceTexto.h"
+#include "program/tables/tests/EscritorDbf.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -105,6 +114,65 @@ void BM_ImportaBrasindiceTexto(benchmark::State& s) {
     s.SetItemsProcessed(s.iterations() * kLinhas);
 }
 BENCHMARK(BM_ImportaBrasindiceTexto)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The six tables of a Brasíndice update: 20,000 presentations, 20,000 medicines, 60,000 prices.
+QString TabelasBrasindice() {
+    static const QString pasta = [] {
+        const QString p = instalacao().tmp.path() + QStringLiteral("/revista/");
+        QDir().mkpath(p);
+        using zub::teste::ColunaDbf;
+        using zub::teste::LinhaDbf;
+        QList<LinhaDbf> apre, medi, prec;
+        for (int i = 0; i < 20000; ++i) {
+            apre.append(
+                {{QByteArray::number(i).rightJustified(4, '0'),
+                  QStringLiteral("CAIXA C/ %1 AMPOLAS DE VIDRO ÂMBAR 2ML SOLUÇÃO").arg(i % 500).toUtf8()}});
+            medi.append({{QByteArray::number(i).rightJustified(5, '0'),
+                          QStringLiteral("DIPIRONA SÓDICA %1MG/ML SOLUÇÃO ORAL").arg(i).toUtf8()}});
+        }
+        for (int i = 0; i < 60000; ++i)
+            prec.append(
+                {{QByteArray::number(100 + i / 2000), QByteArray::number(i % 20000).rightJustified(5, '0'),
+                  QByteArray::number(i % 20000).rightJustified(4, '0')}});
+        const QList<ColunaDbf> colApre = {{"APR_CODI", 4}, {"APR_DESC", 60}},
+                               colMedi = {{"MED_CODI", 5}, {"MED_DESC", 60}};
+        const auto codigos = [](const char* t) {
+            return QList<ColunaDbf>{
+                {QByteArray(t) + "_LABO", 5}, {QByteArray(t) + "_MEDI", 5}, {QByteArray(t) + "_APRE", 4}};
+        };
+        zub::teste::EscreveDbf(p + QStringLiteral("ABAAPRE.DBF"), colApre, apre);
+        zub::teste::EscreveDbf(p + QStringLiteral("ABAMEDI.DBF"), colMedi, medi);
+        zub::teste::EscreveDbf(p + QStringLiteral("ABAPREC.DBF"), codigos("PRE"), prec);
+        zub::teste::EscreveDbf(p + QStringLiteral("ABASOLU.DBF"), codigos("SOL"), {});
+        zub::teste::EscreveDbf(p + QStringLiteral("ABAANUN.DBF"), colMedi, {});
+        zub::teste::EscreveDbf(p + QStringLiteral("ABAPREM.DBF"), codigos("PRE"), {});
+        return p;
+    }();
+    return pasta;
+}
+
+void BM_ImportaBrasindiceDbf(benchmark::State& s) {
+    const QString pasta = TabelasBrasindice();
+    double cpu = 0;
+    bool ok = true;
+    for (auto _ : s) {
+        s.PauseTiming();
+        Esvazia();
+        s.ResumeTiming();
+        const double c0 = apoio_bench::CpuProcesso();
+        ImportacaoBrasindiceDbf imp;
+        ok = imp.executa(pasta, [](double, const QString&) { return false; }) ==
+                 ImportacaoBrasindiceDbf::Resultado::Sucesso &&
+             ok;
+        cpu += apoio_bench::CpuProcesso() - c0;
+    }
+    s.counters["cpu_s"] = cpu / double(s.iterations());
+    if (!ok || bdPrestador.escalar(QStringLiteral("SELECT COUNT(*) FROM AbaPrecSol")).toLongLong() != 60000)
+        s.SkipWithError(
+            qPrintable(QStringLiteral("importação falhou: %1").arg(instalacao().dialogos->ultima)));
+    s.SetItemsProcessed(s.iterations() * kLinhas);
+}
+BENCHMARK(BM_ImportaBrasindiceDbf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: the sqlite3 shell importing the same lines as CSV into a fresh table.
 void BM_Sqlite3Import(benchmark::State& s) {

@@ -42,6 +42,34 @@ std::optional<Codificacao> Pergunta(const QString& texto, const QString& detalhe
                                 : std::nullopt;
 }
 
+// The question where only one reading can be imported: why the other cannot, and "Sim" that
+// one, "Não" none.
+QString LeituraUnicaDe(const QString& duvida, const LeituraUnica& unica, const QString& naoImporta,
+                       bool semDicionario) {
+    const QString esta =
+        unica.codificacao == Codificacao::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252");
+    const QString outra =
+        unica.codificacao == Codificacao::Utf8 ? QStringLiteral("Windows-1252") : QStringLiteral("UTF-8");
+    return duvida +
+           QStringLiteral(" A leitura em %1 não pode ser importada (%2); importar a leitura em %3?\n\nSim: a "
+                          "leitura em %3.\nNão: ")
+               .arg(outra, unica.porQueNaoAOutra, esta) +
+           naoImporta + NotaSemDicionario(semDicionario);
+}
+
+// Asked where only one reading can be imported: "Sim" that one, "Não", the default, none.
+std::optional<Codificacao> PerguntaUnica(const QString& texto, const QString& detalhe, const QString& titulo,
+                                         Codificacao unica) {
+    Mensagem m;
+    m.titulo = titulo;
+    m.icone = Icone::Pergunta;
+    m.detalhe = detalhe;
+    m.texto = texto;
+    m.botoes = Botoes::SimNao;
+    m.botaoPadrao = 1;
+    return dialogos().mensagem(m) == Resposta::Sim ? std::optional(unica) : std::nullopt;
+}
+
 // "a tabela FDesp.dbf", "as tabelas FDesp.dbf e Fhonor.dbf".
 QString Tabelas(const QStringList& nomes) {
     if (nomes.size() == 1)
@@ -64,21 +92,21 @@ QString TextoPerguntaCodificacao(const QString& caminho, bool semDicionario) {
 QString TextoPerguntaCodificacaoDbf(const DuvidaDbf& d) {
     const bool uma = d.tabelas.size() == 1;
     const QString de = QStringLiteral("d") + Tabelas(d.tabelas);
-    const QString pergunta =
+    const QString duvida =
         d.motivo == DuvidaDbf::Motivo::CabecalhoDiz1252
             ? QStringLiteral(
                   "O cabeçalho d%1 diz que o texto está em Windows-1252, mas ele se lê como UTF-8: "
-                  "os campos abaixo se leem de um jeito em cada codificação. Qual leitura está "
-                  "certa?")
+                  "os campos abaixo se leem de um jeito em cada codificação.")
                   .arg(Tabelas(d.tabelas1252))
             : QStringLiteral(
                   "Não há como saber pelo conteúdo se o texto %1 está em UTF-8 ou em Windows-1252: "
-                  "os campos abaixo se leem de um jeito em cada codificação. Qual leitura está "
-                  "certa?")
+                  "os campos abaixo se leem de um jeito em cada codificação.")
                   .arg(de);
-    return pergunta + Respostas(uma ? QStringLiteral("a tabela não é importada.")
-                                    : QStringLiteral("as tabelas não são importadas."),
-                                d.semDicionario);
+    const QString naoImporta =
+        uma ? QStringLiteral("a tabela não é importada.") : QStringLiteral("as tabelas não são importadas.");
+    if (d.unica)
+        return LeituraUnicaDe(duvida, *d.unica, naoImporta, d.semDicionario);
+    return duvida + QStringLiteral(" Qual leitura está certa?") + Respostas(naoImporta, d.semDicionario);
 }
 
 QString CamposPerguntaCodificacao(const DuvidaDbf& d) {
@@ -97,6 +125,9 @@ QString CamposPerguntaCodificacao(const DuvidaDbf& d) {
 
 EscolheCodificacaoDbf PerguntaCodificacaoDbf(const QString& titulo) {
     return [titulo](const DuvidaDbf& d) {
+        if (d.unica)
+            return PerguntaUnica(TextoPerguntaCodificacaoDbf(d), CamposPerguntaCodificacao(d), titulo,
+                                 d.unica->codificacao);
         return Pergunta(TextoPerguntaCodificacaoDbf(d), CamposPerguntaCodificacao(d), titulo);
     };
 }
@@ -109,17 +140,11 @@ QString TextoImportacaoDbfCancelada(const QString& pasta) {
 }
 
 QString TextoPerguntaLeituraUnica(const QString& caminho, const LeituraUnica& unica, bool semDicionario) {
-    const QString esta =
-        unica.codificacao == Codificacao::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252");
-    const QString outra =
-        unica.codificacao == Codificacao::Utf8 ? QStringLiteral("Windows-1252") : QStringLiteral("UTF-8");
-    return QStringLiteral(
-               "Não há como saber pelo conteúdo se o arquivo %1 está em UTF-8 ou em Windows-1252: as "
-               "linhas abaixo se leem de um jeito em cada codificação. A leitura em %2 não pode ser "
-               "importada (%3); importar a leitura em %4?\n\nSim: a leitura em %4.\nNão: o arquivo "
-               "não é importado.")
-               .arg(QFileInfo(caminho).fileName(), outra, unica.porQueNaoAOutra, esta) +
-           NotaSemDicionario(semDicionario);
+    return LeituraUnicaDe(
+        QStringLiteral("Não há como saber pelo conteúdo se o arquivo %1 está em UTF-8 ou em "
+                       "Windows-1252: as linhas abaixo se leem de um jeito em cada codificação.")
+            .arg(QFileInfo(caminho).fileName()),
+        unica, QStringLiteral("o arquivo não é importado."), semDicionario);
 }
 
 QString TextoImportacaoCancelada(const QString& caminho) {
@@ -159,15 +184,8 @@ EscolheCodificacao PerguntaCodificacao(const QString& titulo) {
         std::optional<Codificacao> c;
         if (d.unica) {
             // The one reading that can be imported, or none: "Não", the default, imports nothing.
-            Mensagem m;
-            m.titulo = titulo;
-            m.icone = Icone::Pergunta;
-            m.detalhe = LinhasPerguntaCodificacao(d);
-            m.texto = TextoPerguntaLeituraUnica(d.caminho, *d.unica, d.semDicionario);
-            m.botoes = Botoes::SimNao;
-            m.botaoPadrao = 1;
-            if (dialogos().mensagem(m) == Resposta::Sim)
-                c = d.unica->codificacao;
+            c = PerguntaUnica(TextoPerguntaLeituraUnica(d.caminho, *d.unica, d.semDicionario),
+                              LinhasPerguntaCodificacao(d), titulo, d.unica->codificacao);
         } else {
             c = Pergunta(TextoPerguntaCodificacao(d.caminho, d.semDicionario), LinhasPerguntaCodificacao(d),
                          titulo);

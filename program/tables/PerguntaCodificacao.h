@@ -29,7 +29,8 @@ QString LinhasPerguntaCodificacao(const LeiturasDuvidosas& d);
 
 // The same question about the text of dBase tables (see TabelaDbf.h): why it is asked, the
 // fields that read otherwise, both ways, with their table, record and column, and the same
-// answers; asked once, as the tables are read once.
+// answers; asked once, as the tables are read once. Where only one reading can be stored
+// (DuvidaDbf::unica), that one alone, as above.
 EscolheCodificacaoDbf PerguntaCodificacaoDbf(const QString& titulo);
 QString TextoPerguntaCodificacaoDbf(const DuvidaDbf& d);
 QString CamposPerguntaCodificacao(const DuvidaDbf& d);

@@ -4,32 +4,46 @@
 //
 // THE TEXT'S ENCODING, by the table's language driver byte (offset 29 of the header), stated
 // here whole:
-//  - A byte naming a code page the program reads (DOS 437, 850, 860, 852, 865, 866, 737, 857;
-//    Windows-1250, 1251, 1253, 1254): the text is read in it, as written; a byte it does not
-//    define becomes "?". Its bytes are not weighed.
-//  - Every other byte: the text is UTF-8 or Windows-1252, weighed by the rule of the text
-//    tables (RegraCodificacao.h) before any row is read. Office suites write UTF-8 tables with
-//    0x00 and with the bytes that name Windows-1252 (0x03, 0x57, 0x58, 0x59), so neither byte
-//    decides alone. The tables read together (the pair of the expense and fee import, the six of
-//    the Brasíndice import; TabelasDbf) are one source, weighed as one: the trimmed text of each
-//    character column of each live row is one line of the rule.
+//  - A byte naming a code page (the DOS pages 437, 737, 850, 852, 857, 860, 861, 863, 865, 866;
+//    Windows-874, 1250, 1251, 1253 to 1257; the Macintosh pages; Shift-JIS, GBK, Korean and Big5,
+//    as dBase and FoxPro document the bytes): the text is read in it, as written; its bytes are
+//    not weighed. A table whose page the program does not read (Kamenický, Mazovia; one of more
+//    than a byte a character that the system's converter lacks) is refused, and so is one whose
+//    text holds, in that page, a byte the page does not define or a character no text may hold
+//    (LeitorLinhas' RegraLixo: a control character, a byte-order mark; a tab is blank space),
+//    naming the table, the record, the column and the bytes.
+//  - 0x00, the bytes that name Windows-1252 (0x03, 0x57, 0x58, 0x59) and every byte naming no
+//    code page: the text is UTF-8 or Windows-1252, weighed by the rule of the text tables
+//    (RegraCodificacao.h) before any row is read. Office suites write UTF-8 tables with 0x00 and
+//    with the bytes that name Windows-1252, so neither byte decides alone. The tables read
+//    together (the pair of the expense and fee import, the six of the Brasíndice import;
+//    TabelasDbf) are one source, weighed as one: the trimmed text of each character column of
+//    each live row is one line of the rule.
 //      - Of both encodings (what only UTF-8 makes beside what only Windows-1252 makes): refused
 //        (Erro LeitorLinhas::Recusado), naming the table, the record, the column and the bytes of
 //        the first sign of each encoding and what they read as in the other.
 //      - Where a table's byte names Windows-1252 and the text holds what only UTF-8 makes, the
 //        byte and the bytes disagree: asked (Motivo::CabecalhoDiz1252), the answer read for all.
-//      - Else where the rule decides, read so (all ASCII reads alike in both).
+//      - Else where the rule decides, read so (all ASCII reads alike in both); refused where that
+//        reading holds a character no text may hold (a DOS page's letters in a table that names
+//        no page make control characters in Windows-1252), naming table, record, column, bytes.
 //      - Else (text both readings make and nothing decides) asked (Motivo::Indecisa), whatever
 //        the byte: it is no sign of Windows-1252 where office suites write it for UTF-8.
-//    Asked: the fields that read otherwise, both ways, through `escolhe`; the tables are read as
-//    the user chose, and (where nothing decided) refused as of both encodings where the other
-//    fields hold what only the other encoding makes; no answer raises Erro
-//    LeitorLinhas::Cancelado. The answer holds for the bytes asked about: tables whose files
-//    changed while the question was open are refused (Recusado). Without `escolhe` what would be
-//    asked is refused, saying why.
+//    Asked: the fields that read otherwise, both ways, through `escolhe`. Only a reading that can
+//    be stored is offered: where nothing decided, one that would make the text one of both (the
+//    other fields hold what only the other encoding makes) is not, nor one holding a character
+//    no text may hold; where only one can, it alone is offered (DuvidaDbf::unica), and where none
+//    can, the tables are refused without a question, saying why for each. The tables are read as
+//    the user chose; no answer raises Erro LeitorLinhas::Cancelado. The answer holds for the
+//    bytes asked about: tables whose files changed while the question was open are refused
+//    (Recusado). Without `escolhe` what would be asked is refused, saying why.
+//
+// Each table's file is read once, whole, when it is opened: the weighing and the rows handed out
+// read its records from memory.
 //
 // Error style: raises zub::Erro: 3011 when the table is not in the folder, 3265 when a
-// column is not in the table, 3049 when the file cannot be read as a table: also when its size
+// column is not in the table, 3049 when the file cannot be read as a table (a folder, a FIFO or a
+// device in its place refused at once, never waited on): also when its size
 // disagrees with its header (rows cut off, or whole rows beyond those the header counts), so
 // that a table is either read whole or not at all.
 #pragma once
@@ -65,6 +79,9 @@ struct DuvidaDbf {
     QList<Campo> campos;     // the first CamposMostrados
     qint64 total = 0;        // of such fields in the tables
     bool semDicionario = false;
+    // Set where only one reading can be stored: that one, which the question offers alone, and
+    // why the other cannot.
+    std::optional<LeituraUnica> unica;
 };
 // Asked which encoding the tables are in: the one the user chose, or none to refuse them.
 using EscolheCodificacaoDbf = std::function<std::optional<Codificacao>(const DuvidaDbf&)>;
@@ -102,8 +119,15 @@ private:
     TabelaDbf(const QString& pasta, const QString& nome, Aberta);
     // The encoding of the text of the tables of one source, weighed together (see above).
     static void Decide(const std::vector<TabelaDbf*>& tabelas, const EscolheCodificacaoDbf& escolhe);
-    // The bytes of a column of a record, trailing blanks removed; valid until the next read.
+    // The bytes of a column of a record (up to a NUL), blanks off both ends; valid while the
+    // table is open.
     QByteArrayView bytes(int registro, int coluna) const;
+    // Of a table in a code page of more than one byte a character: its bytes as text, none where
+    // they are no text of it.
+    std::optional<QString> convertido(QByteArrayView v) const;
+    // Of a table in the code page its byte names: the first character of a field that no text
+    // may hold (pos -1: none); `indefinido` where it is a byte the page does not define.
+    leitor_linhas::Lixo lixoNaPagina(QByteArrayView v, bool& indefinido) const;
 
     std::unique_ptr<Dados> m_d;
     std::vector<int> m_linhas; // record numbers of the live rows

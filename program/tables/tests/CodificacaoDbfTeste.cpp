@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <iconv.h>
+#include <sys/stat.h>
 
 namespace zub::teste {
 namespace codificacao_dbf_teste {
@@ -26,18 +27,33 @@ const QString kAscii = QStringLiteral("SORO FISIOLOGICO 0,9% 500ML");
 const QList<ColunaDbf> kDespesa = {{"COD_DESP", 8}, {"DESC_DESP", 100}};
 const QList<ColunaDbf> kHonorario = {{"COD_HON", 8}, {"DESC_HON", 100}};
 
-// The text in a DOS code page, as the system's converter writes it.
-QByteArray EmCodigoPagina(const QString& texto, const char* pagina) {
+// The text in a code page, as the system's converter writes it; none where the page does not
+// carry it (or the converter does not know the page).
+std::optional<QByteArray> NaPagina(const QString& texto, const char* pagina) {
     const iconv_t c = iconv_open(pagina, "UTF-8");
-    EXPECT_NE(c, reinterpret_cast<iconv_t>(-1)) << pagina;
-    QByteArray entrada = texto.toUtf8(), saida(entrada.size() * 2 + 4, '\0');
+    if (c == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    QByteArray entrada = texto.toUtf8(), saida(entrada.size() * 4 + 4, '\0');
     char* e = entrada.data();
     char* s = saida.data();
     size_t restaE = size_t(entrada.size()), restaS = size_t(saida.size());
-    EXPECT_NE(iconv(c, &e, &restaE, &s, &restaS), size_t(-1)) << texto.toStdString();
+    const bool cabe = iconv(c, &e, &restaE, &s, &restaS) != size_t(-1) &&
+                      iconv(c, nullptr, nullptr, &s, &restaS) != size_t(-1);
     iconv_close(c);
+    if (!cabe)
+        return std::nullopt;
     saida.truncate(saida.size() - qsizetype(restaS));
     return saida;
+}
+
+QByteArray EmCodigoPagina(const QString& texto, const char* pagina) {
+    const std::optional<QByteArray> r = NaPagina(texto, pagina);
+    EXPECT_TRUE(r.has_value()) << pagina << " " << texto.toStdString();
+    return r.value_or(QByteArray());
+}
+
+bool CabeEm(const QString& texto, const char* pagina) {
+    return NaPagina(texto, pagina).has_value();
 }
 
 enum class Escrita { Utf8, Cp1252, Cp850, Cp860 };
@@ -136,13 +152,14 @@ protected:
     static QStringList Despesas() { return Descricoes("TabDespesa", "DsDespesa", "CdDespesa"); }
     static QStringList Honorarios() { return Descricoes("TabHonorario", "DsHonorario", "CdHonorario"); }
 
-    // The question about the tables' encoding when one was shown: its text and its fields.
-    std::optional<std::pair<QString, QString>> pergunta() {
+    // The question about the tables' encoding when one was shown: its text and its fields; of
+    // both readings, or (`unica`) of the one that can be stored.
+    std::optional<std::pair<QString, QString>> pergunta(bool unica = false) {
         int detalhe = 0;
         for (const Exibicao& e : dialogos().exibidas()) {
             if (e.tipo != Exibicao::Mensagem)
                 continue;
-            if (e.botoes == Botoes::SimNaoCancelar)
+            if (e.botoes == (unica ? Botoes::SimNao : Botoes::SimNaoCancelar))
                 return std::pair(e.texto, dialogos().detalhes().value(detalhe));
             ++detalhe;
         }
@@ -178,7 +195,8 @@ TEST_F(CodificacaoDbf, ParGravadoComoEscritoEmCadaByteECodificacao) {
     for (const quint8 b : {0x00, 0x03, 0x57, 0x58, 0x59})
         for (const Escrita e : {Escrita::Utf8, Escrita::Cp1252})
             casos.append({b, e, b != 0x00});
-    casos.append({0x02, Escrita::Cp850, false});
+    for (const quint8 b : {0x02, 0x10, 0x25, 0x37})
+        casos.append({b, Escrita::Cp850, false});
     casos.append({0x24, Escrita::Cp860, false});
     for (const Caso& c : casos)
         for (const QString& t : {kDipirona, kAscii})
@@ -255,32 +273,161 @@ TEST_F(CodificacaoDbf, TextoIndecisoPerguntadoEGravadoComoRespondido) {
             }
 }
 
-// An undecided field beside a field that only Windows-1252 makes: asked, as nothing decides the
-// first; "Não" reads both as written, "Sim" makes the text one of both, refused naming both.
-TEST_F(CodificacaoDbf, RespostaContraOsOutrosCamposRecusada) {
+// An undecided field beside fields that only one reading can store (what only the other
+// encoding makes, or what no text may hold in the other reading), with and without the spelling
+// dictionary: only that reading offered, "Sim" storing it, "Não" (the default) nothing; where
+// neither can be stored, refused without a question, saying why for each.
+TEST_F(CodificacaoDbf, PerguntaSoOfereceLeiturasQueSePodemGuardar) {
     const QByteArray indeciso = QStringLiteral("DICLOFENACO SÓD. 50MG").toUtf8(),
-                     cp1252 = ParaCp1252(QStringLiteral("ÁGUA DESTILADA"));
+                     cp1252 = ParaCp1252(QStringLiteral("ÁGUA DESTILADA")),
+                     utf8 = QStringLiteral("ÁGUA DESTILADA").toUtf8(),
+                     // "ESPÉCULO" of a DOS 850 table: 0x90 is a control character in Windows-1252.
+        dos850 = EmCodigoPagina(QStringLiteral("ESPÉCULO"), "CP850");
+    const struct {
+        const char* nome;
+        QByteArray outro;                 // the fee table's field
+        std::optional<Codificacao> unica; // none: neither can be stored
+        QStringList porQue;               // what the text says of the reading(s) that cannot be stored
+        bool outroMostrado = false;       // the fee table's field is undecided too
+    } casos[] = {
+        {"o outro campo só em Windows-1252",
+         cp1252,
+         Codificacao::Cp1252,
+         {"A leitura em UTF-8 não pode ser importada (o texto misturaria as codificações: o registro 1 de "
+          "fdesp.dbf traz na coluna DESC_DESP \"Ó\" em UTF-8 (os bytes 0xC3 0x93)",
+          "o registro 1 de fhonor.dbf traz na coluna DESC_HON \"Á\" em Windows-1252 (o byte 0xC1)"}},
+        {"o outro campo só em UTF-8",
+         utf8,
+         Codificacao::Utf8,
+         {"A leitura em Windows-1252 não pode ser importada (o texto misturaria as codificações: o registro "
+          "1 de fhonor.dbf traz na coluna DESC_HON \"Á\" em UTF-8 (os bytes 0xC3 0x81)"}},
+        {"o outro campo com um caractere de controle em UTF-8",
+         "CAIXA \xC2\x85 10",
+         Codificacao::Cp1252,
+         {"A leitura em UTF-8 não pode ser importada (o registro 1 de fhonor.dbf traz na coluna DESC_HON o "
+          "caractere de controle 0x85 (os bytes 0xC2 0x85), que não é texto)"},
+         true},
+        {"nenhuma: o outro campo só em Windows-1252, e nele um caractere de controle",
+         dos850,
+         std::nullopt,
+         {"em UTF-8, o texto misturaria as codificações",
+          "em Windows-1252, o registro 1 de fhonor.dbf traz na coluna DESC_HON o caractere de controle 0x90 "
+          "(o byte 0x90), que não é texto"}},
+    };
+    for (const bool comDicionario : {true, false})
+        for (const auto& c : casos)
+            for (const auto resposta : {Resposta::Sim, Resposta::Nao}) {
+                SCOPED_TRACE(QStringLiteral("%1, %2, %3")
+                                 .arg(QString::fromUtf8(c.nome), comDicionario ? "com dicionário" : "sem",
+                                      resposta == Resposta::Sim ? "Sim" : "Não")
+                                 .toStdString());
+                std::optional<tabelas_verdadeiras::DicionarioEm> semDicionario;
+                if (!comDicionario)
+                    semDicionario.emplace(caminho("nenhum/pt_BR"));
+                Recomeca();
+                escrevePar(Linhas({indeciso}), 0x00, Linhas({c.outro}), 0x00);
+                dialogos().responde(resposta);
+                const Resultado r = importaPar();
+                EXPECT_FALSE(pergunta().has_value()) << "ofereceu as duas leituras";
+                if (!c.unica) {
+                    EXPECT_EQ(r, Resultado::Falha);
+                    EXPECT_FALSE(pergunta(true).has_value());
+                    ASSERT_EQ(dialogos().mensagens().size(), 1);
+                    const QString m = dialogos().mensagens().first();
+                    EXPECT_TRUE(m.startsWith("O texto das tabelas fdesp.dbf e fhonor.dbf da pasta " +
+                                             QDir(m_pasta).absolutePath() +
+                                             " não pode ser importado em nenhuma das duas leituras"))
+                        << m.toStdString();
+                    for (const QString& porQue : c.porQue)
+                        EXPECT_TRUE(m.contains(porQue)) << m.toStdString();
+                    NadaGravado();
+                    continue;
+                }
+                const auto p = pergunta(true);
+                ASSERT_TRUE(p.has_value());
+                for (const QString& porQue : c.porQue)
+                    EXPECT_TRUE(p->first.contains(porQue)) << p->first.toStdString();
+                const QString leitura = *c.unica == Codificacao::Utf8 ? "UTF-8" : "Windows-1252";
+                EXPECT_TRUE(p->first.contains("importar a leitura em " + leitura + "?\n\nSim: a leitura em " +
+                                              leitura + ".\nNão: as tabelas não são importadas."))
+                    << p->first.toStdString();
+                EXPECT_EQ(p->first.contains("(hunspell-pt-br) não está instalado"), !comDicionario);
+                EXPECT_EQ(dialogos().botoesPadrao().value(0), 1); // "Não"
+                EXPECT_EQ(p->second,
+                          "fdesp.dbf, registro 1, DESC_DESP, em UTF-8: " + QString::fromUtf8(indeciso) +
+                              "\nfdesp.dbf, registro 1, DESC_DESP, em Windows-1252: " + DeCp1252(indeciso) +
+                              (c.outroMostrado
+                                   ? "\nfhonor.dbf, registro 1, DESC_HON, em UTF-8: " + TextoDeUtf8(c.outro) +
+                                         "\nfhonor.dbf, registro 1, DESC_HON, em "
+                                         "Windows-1252: " +
+                                         DeCp1252(c.outro)
+                                   : QString()));
+                if (resposta == Resposta::Nao) {
+                    EXPECT_EQ(r, Resultado::Cancelado);
+                    EXPECT_TRUE(dialogos().mensagens().contains(TextoImportacaoDbfCancelada(m_pasta)));
+                    NadaGravado();
+                    continue;
+                }
+                ASSERT_EQ(r, Resultado::Sucesso) << dialogos().mensagens().join('|').toStdString();
+                const bool emUtf8 = *c.unica == Codificacao::Utf8;
+                EXPECT_EQ(Despesas(), QStringList{emUtf8 ? QString::fromUtf8(indeciso) : DeCp1252(indeciso)});
+                EXPECT_EQ(Honorarios(), QStringList{emUtf8 ? TextoDeUtf8(c.outro) : DeCp1252(c.outro)});
+            }
+}
+
+// The byte names Windows-1252 and the text reads as UTF-8, where its Windows-1252 reading holds a
+// byte that code page leaves unassigned ("Á" in UTF-8 is 0xC3 0x81): UTF-8 alone offered.
+TEST_F(CodificacaoDbf, CabecalhoDiz1252ComLixoNessaLeituraOfereceSoUtf8) {
+    const QString agua = QStringLiteral("ÁGUA DESTILADA 10ML");
     for (const auto resposta : {Resposta::Sim, Resposta::Nao}) {
         SCOPED_TRACE(resposta == Resposta::Sim ? "Sim" : "Não");
         Recomeca();
-        escrevePar(Linhas({indeciso}), 0x00, Linhas({cp1252}), 0x00);
+        escrevePar(Linhas({agua.toUtf8()}), 0x03, Linhas({"CONSULTA"}), 0x03);
         dialogos().responde(resposta);
         const Resultado r = importaPar();
-        ASSERT_TRUE(pergunta().has_value());
+        EXPECT_FALSE(pergunta().has_value());
+        const auto p = pergunta(true);
+        ASSERT_TRUE(p.has_value());
+        EXPECT_TRUE(
+            p->first.startsWith("O cabeçalho das tabelas fdesp.dbf e fhonor.dbf diz que o texto está em "
+                                "Windows-1252, mas ele se lê como UTF-8"))
+            << p->first.toStdString();
+        EXPECT_TRUE(
+            p->first.contains("A leitura em Windows-1252 não pode ser importada (o registro 1 de fdesp.dbf "
+                              "traz na coluna DESC_DESP o caractere de controle 0x81 (o byte 0x81), que "
+                              "não é texto); importar a leitura em UTF-8?"))
+            << p->first.toStdString();
         if (resposta == Resposta::Nao) {
-            EXPECT_EQ(r, Resultado::Sucesso);
-            EXPECT_EQ(Despesas(), QStringList{DeCp1252(indeciso)});
-            EXPECT_EQ(Honorarios(), QStringList{QStringLiteral("ÁGUA DESTILADA")});
+            EXPECT_EQ(r, Resultado::Cancelado);
+            NadaGravado();
             continue;
         }
-        EXPECT_EQ(r, Resultado::Falha);
-        ASSERT_EQ(dialogos().mensagens().size(), 2); // the question, the refusal
-        const QString m = dialogos().mensagens().last();
-        EXPECT_TRUE(m.contains("mistura as codificações UTF-8 e Windows-1252")) << m.toStdString();
-        ConfereSinais(
-            m, {{"fdesp.dbf", 1, "DESC_DESP", indeciso, true}, {"fhonor.dbf", 1, "DESC_HON", cp1252, false}});
-        NadaGravado();
+        ASSERT_EQ(r, Resultado::Sucesso);
+        EXPECT_EQ(Despesas(), QStringList{agua});
     }
+}
+
+// A caller that answers the reading not offered: refused, saying why, nothing read.
+TEST_F(CodificacaoDbf, RespostaNaoOferecidaRecusada) {
+    const QByteArray indeciso = QStringLiteral("DICLOFENACO SÓD. 50MG").toUtf8();
+    EscreveDbf(m_pasta + "t.dbf", {{"D", 60}},
+               {{{indeciso}}, {{ParaCp1252(QStringLiteral("ÁGUA DESTILADA"))}}}, 0x00);
+    std::optional<DuvidaDbf> perguntada;
+    try {
+        TabelaDbf t(m_pasta, "t", [&](const DuvidaDbf& d) {
+            perguntada = d;
+            return std::optional(Codificacao::Utf8);
+        });
+        ADD_FAILURE() << "lida na leitura não oferecida: " << t.texto(0, 0).toStdString();
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.numero(), LeitorLinhas::Recusado);
+        EXPECT_TRUE(
+            e.descricao().contains("não pode ser importado em UTF-8: o texto misturaria as codificações"))
+            << e.descricao().toStdString();
+    }
+    ASSERT_TRUE(perguntada.has_value());
+    ASSERT_TRUE(perguntada->unica.has_value());
+    EXPECT_EQ(perguntada->unica->codificacao, Codificacao::Cp1252);
 }
 
 // Seven undecided fields: the first five shown both ways and the rest counted; without the
@@ -496,6 +643,245 @@ TEST_F(CodificacaoDbf, DuasFontesRecusadasNomeandoRegistroColunaEBytes) {
         EXPECT_FALSE(pergunta().has_value());
         NadaGravado();
     }
+}
+
+// Portuguese medical supplies in a table whose byte names DOS 850 (Portuguese,
+// German, English): stored as written through the expense and fee import, never in Windows-1252
+// ("ESP\u0090CULO VAGINAL DESCARTµVEL", "SOLU€ÇO").
+TEST_F(CodificacaoDbf, PaginaDoDosDoCabecalhoGravadaComoEscrita) {
+    const QStringList textos = {QStringLiteral("ESPÉCULO VAGINAL DESCARTÁVEL"), QStringLiteral("SOLUÇÃO"),
+                                QStringLiteral("ÁGUA PARA INJEÇÃO 10ML"),
+                                QStringLiteral("Espéculo descartável"),
+                                QStringLiteral("ESPÉCULO VAGINAL Nº 2")};
+    for (const quint8 byte : {0x25, 0x10, 0x37, 0x02, 0x24, 0x01}) {
+        SCOPED_TRACE(int(byte));
+        Recomeca();
+        const char* pagina = byte == 0x24 ? "CP860" : byte == 0x01 ? "CP437" : "CP850";
+        QList<QByteArray> bytes;
+        for (const QString& t : textos)
+            if (CabeEm(t, pagina))
+                bytes << EmCodigoPagina(t, pagina);
+        ASSERT_GE(bytes.size(), 2);
+        escrevePar(Linhas(bytes), byte, Linhas({bytes.first()}), byte);
+        ASSERT_EQ(importaPar(), Resultado::Sucesso) << dialogos().mensagens().join('|').toStdString();
+        QStringList escritos;
+        for (const QString& t : textos)
+            if (CabeEm(t, pagina))
+                escritos << t;
+        EXPECT_EQ(Despesas(), escritos);
+        EXPECT_EQ(Honorarios(), QStringList{escritos.first()});
+        EXPECT_TRUE(dialogos().exibidas().isEmpty());
+    }
+}
+
+// A table whose byte names no code page (0x00), its text written in a DOS code page: where its
+// Windows-1252 reading holds a control character ("É" is 0x90 in DOS 850, 437 and 860), refused
+// naming the table, the record, the column and the bytes; nothing stored.
+TEST_F(CodificacaoDbf, TextoDoDosSemPaginaNoCabecalhoRecusadoPeloControle) {
+    for (const char* pagina : {"CP850", "CP437", "CP860"}) {
+        SCOPED_TRACE(pagina);
+        Recomeca();
+        escrevePar(Linhas({"CONSULTA", EmCodigoPagina(QStringLiteral("ESPÉCULO VAGINAL"), pagina)}), 0x00,
+                   Linhas({"VISITA"}), 0x00);
+        EXPECT_EQ(importaPar(), Resultado::Falha);
+        ASSERT_EQ(dialogos().mensagens().size(), 1);
+        EXPECT_EQ(
+            dialogos().mensagens().first(),
+            "O texto das tabelas fdesp.dbf e fhonor.dbf da pasta " + QDir(m_pasta).absolutePath() +
+                " está em Windows-1252, e nessa leitura o registro 2 de fdesp.dbf traz na coluna "
+                "DESC_DESP o caractere de controle 0x90 (o byte 0x90), que não é texto. Grave o texto em "
+                "UTF-8, ou indique no cabeçalho da tabela a página de código em que ele está.");
+        NadaGravado();
+    }
+}
+
+// A table in the code page its byte names holding what no text may (a control character, a byte
+// the page does not define), or naming a page the program does not read: refused, saying which
+// and where; nothing stored.
+TEST_F(CodificacaoDbf, PaginaDoCabecalhoComLixoOuQueNaoSeLeRecusada) {
+    const struct {
+        quint8 byte;
+        QByteArray texto;
+        QString motivo;
+    } casos[] = {
+        {0x25, "SOLU\x80\xC7O\x7F",
+         "diz que o texto está na página de código DOS 850, e nela o registro 1 de fdesp.dbf traz na coluna "
+         "DESC_DESP o caractere de controle 0x7F (o byte 0x7F), que não é texto."},
+        {0x02, "CAIXA\x01", "o caractere de controle 0x01 (o byte 0x01), que não é texto."},
+        {0xC8, "STRZYKAWKA \x81", "DESC_DESP o byte 0x81, que a página de código não define."},
+        {0xCB, "\xD3\xD9\xD1\xC9\xC3\xC3\xC1 \xAA", "o byte 0xAA, que a página de código não define."},
+        {0x68, "STRIKACKA", "diz que o texto está na página de código 895, que o programa não lê."},
+        {0x69, "STRZYKAWKA", "diz que o texto está na página de código 620, que o programa não lê."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.byte));
+        Recomeca();
+        escrevePar(Linhas({c.texto}), c.byte, Linhas({"VISITA"}), 0x00);
+        EXPECT_EQ(importaPar(), Resultado::Falha);
+        ASSERT_EQ(dialogos().mensagens().size(), 1);
+        const QString m = dialogos().mensagens().first();
+        EXPECT_TRUE(m.startsWith("O cabeçalho da tabela " + m_pasta +
+                                 "fdesp.dbf diz que o texto está na "
+                                 "página de código "))
+            << m.toStdString();
+        EXPECT_TRUE(m.contains(c.motivo)) << m.toStdString();
+        NadaGravado();
+    }
+}
+
+// A table is read once: what the import stores is what was weighed and asked about, even where
+// the file is written over after it was opened.
+TEST_F(CodificacaoDbf, LinhasLidasSaoAsPesadas) {
+    EscreveDbf(m_pasta + "t.dbf", {{"D", 60}}, {{{kDipirona.toUtf8()}}}, 0x00);
+    TabelaDbf t(m_pasta, "t");
+    EscreveDbf(m_pasta + "t.dbf", {{"D", 60}}, {{{ParaCp1252(QStringLiteral("OUTRA SOLUÇÃO"))}}}, 0x00);
+    EXPECT_EQ(t.texto(0, t.coluna("D")), kDipirona);
+}
+
+// A field read as its bytes stand in the record: up to a NUL that ends it early, blanks off both
+// ends; a field of blanks alone null.
+TEST_F(CodificacaoDbf, CampoAteONulESemBrancosNasPontas) {
+    const struct {
+        QByteArray bytes;
+        QString texto;
+        bool nulo;
+    } casos[] = {
+        {"  SORO 0,9%  ", "SORO 0,9%", false},
+        {QByteArray("GAZE\0\0\0LIXO", 12), "GAZE", false},
+        {QByteArray("\0SOBRA", 6), "", true},
+        {"     ", "", true},
+        {"A  B", "A  B", false},
+    };
+    QList<LinhaDbf> linhas;
+    for (const auto& c : casos)
+        linhas.append({{c.bytes, "X"}});
+    EscreveDbf(m_pasta + "t.dbf", {{"D", 20}, {"E", 1}}, linhas, 0x00);
+    TabelaDbf t(m_pasta, "t");
+    ASSERT_EQ(t.linhas(), std::size(casos));
+    for (int i = 0; i < t.linhas(); ++i) {
+        bool nulo = false;
+        EXPECT_EQ(t.texto(i, 0, &nulo), casos[i].texto) << i;
+        EXPECT_EQ(nulo, casos[i].nulo) << i;
+        EXPECT_EQ(t.texto(i, 1), "X") << i;
+    }
+}
+
+// A FIFO in the place of a table is refused at once, never waited on.
+TEST_F(CodificacaoDbf, FifoNoLugarDaTabelaRecusado) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(m_pasta + "t.dbf").constData(), 0600), 0);
+    try {
+        TabelaDbf t(m_pasta, "t");
+        ADD_FAILURE() << "lida";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.numero(), erros::BancoDanificado);
+        EXPECT_TRUE(e.descricao().contains("é um FIFO")) << e.descricao().toStdString();
+    }
+}
+
+// Realistic tables of makers of many countries, in each code page each driver byte names (as
+// dBase and FoxPro document them), written by the system's converter: read as written, without
+// a question. The text of each page is its countries' words, and the Portuguese realistic lines
+// the page carries.
+TEST_F(CodificacaoDbf, TabelasDeCadaPaginaLidasComoEscritas) {
+    const QStringList latinas = {QStringLiteral("SPRITZE EINWEG 10 ML GRÜN"),
+                                 QStringLiteral("KANÜLE STERIL 0,8 MM"),
+                                 QStringLiteral("JERINGA DESECHABLE AÑO 2024"),
+                                 QStringLiteral("COMPRESSE STÉRILE 10X10"),
+                                 QStringLiteral("SERINGUE À USAGE UNIQUE"),
+                                 QStringLiteral("SPRØJTE ENGANGS ÆSKE 100"),
+                                 QStringLiteral("NÁL SÓTTHREINSUÐ ÞÉTT"),
+                                 QStringLiteral("AGULHA HIPODÉRMICA 25X7 CAIXA C/ 100 UNIDADES")};
+    const QStringList centrais = {QStringLiteral("STRZYKAWKA JEDNORAZOWA ŻÓŁTA"),
+                                  QStringLiteral("STŘÍKAČKA JEDNORÁZOVÁ 10 ML"),
+                                  QStringLiteral("FECSKENDŐ EGYSZER HASZNÁLATOS")};
+    const QStringList cirilicas = {QStringLiteral("ШПРИЦ ОДНОРАЗОВЫЙ 10 МЛ"),
+                                   QStringLiteral("игла инъекционная 0,8 мм"),
+                                   QStringLiteral("ШПРИЦ ОДНОРАЗОВИЙ ЄВРО")};
+    const QStringList gregas = {QStringLiteral("ΣΥΡΙΓΓΑ ΜΙΑΣ ΧΡΗΣΗΣ 10 ML"),
+                                QStringLiteral("βελόνα αποστειρωμένη")};
+    const QStringList turcas = {QStringLiteral("ENJEKTÖR TEK KULLANIMLIK"),
+                                QStringLiteral("İĞNE ŞIRINGA ÇOCUK")};
+    const QStringList balticas = {QStringLiteral("ŠVIRKŠTAS VIENKARTINIS"),
+                                  QStringLiteral("ŠĻIRCE VIENREIZĒJA 5 ML")};
+    const QStringList hebraicas = {QStringLiteral("מזרק חד פעמי 10 מל")};
+    const QStringList arabes = {QStringLiteral("حقنة طبية 10 مل")};
+    const QStringList tailandesas = {QStringLiteral("เข็มฉีดยา 10 มล")};
+    const QStringList japonesas = {QStringLiteral("注射器 使い捨て 10ML テルモ")};
+    const QStringList chinesas = {QStringLiteral("一次性使用无菌注射器 10ML")};
+    const QStringList chinesasTradicionais = {QStringLiteral("一次性使用無菌注射器 10ML")};
+    const QStringList coreanas = {QStringLiteral("일회용 주사기 10ML")};
+    const struct {
+        QList<quint8> bytes;
+        const char* pagina;
+        QStringList textos;
+    } paginas[] = {
+        {{0x01, 0x09, 0x0B, 0x0D, 0x0F, 0x11, 0x15, 0x18, 0x19, 0x1B}, "CP437", latinas},
+        {{0x02, 0x0A, 0x0E, 0x10, 0x12, 0x14, 0x16, 0x1A, 0x1D, 0x25, 0x37}, "CP850", latinas},
+        {{0x24}, "CP860", latinas},
+        {{0x1C, 0x6C}, "CP863", latinas},
+        {{0x08, 0x17, 0x66}, "CP865", latinas},
+        {{0x67}, "CP861", latinas},
+        {{0x04}, "MACINTOSH", latinas},
+        {{0x1F, 0x22, 0x23, 0x40, 0x64, 0x87}, "CP852", centrais},
+        {{0xC8}, "CP1250", centrais},
+        {{0x97}, "MAC-CENTRALEUROPE", centrais},
+        {{0x26, 0x65}, "CP866", cirilicas},
+        {{0xC9}, "CP1251", cirilicas},
+        {{0x96}, "MAC-CYRILLIC", cirilicas},
+        {{0x6A, 0x86}, "CP737", gregas},
+        {{0xCB}, "CP1253", gregas},
+        {{0x6B, 0x88}, "CP857", turcas},
+        {{0xCA}, "CP1254", turcas},
+        {{0xCC}, "CP1257", balticas},
+        {{0x7D}, "CP1255", hebraicas},
+        {{0x7E}, "CP1256", arabes},
+        {{0x50, 0x7C}, "CP874", tailandesas},
+        {{0x13, 0x7B}, "CP932", japonesas},
+        {{0x4D, 0x7A}, "CP936", chinesas},
+        {{0x4F, 0x78}, "CP950", chinesasTradicionais},
+        {{0x4E, 0x79}, "CP949", coreanas},
+    };
+    QStringList falhas;
+    int tabelas = 0;
+    for (std::uint32_t semente = 0; semente < 4; ++semente)
+        for (const auto& p : paginas) {
+            // The page's own words and the realistic Portuguese lines it carries.
+            tabelas_verdadeiras::Escolhas e(900000 + semente);
+            QStringList escritas;
+            for (const QString& t : p.textos + tabelas_verdadeiras::TabelaReal(e))
+                if (CabeEm(t, p.pagina) && t.trimmed() == t && EmCodigoPagina(t, p.pagina).size() <= 254)
+                    escritas << t;
+            EXPECT_GE(escritas.size(), std::min<qsizetype>(p.textos.size(), 1)) << p.pagina;
+            QList<LinhaDbf> linhas;
+            for (const QString& t : escritas)
+                linhas.append({{EmCodigoPagina(t, p.pagina)}});
+            for (const quint8 byte : p.bytes) {
+                ++tabelas;
+                EscreveDbf(m_pasta + "t.dbf", {{"DESC", 254}}, linhas, byte);
+                try {
+                    TabelaDbf t(m_pasta, "t", [&](const DuvidaDbf&) -> std::optional<Codificacao> {
+                        falhas << QStringLiteral("0x%1 %2: perguntado")
+                                      .arg(byte, 2, 16, QLatin1Char('0'))
+                                      .arg(p.pagina);
+                        return std::nullopt;
+                    });
+                    QStringList lidas;
+                    for (int l = 0; l < t.linhas(); ++l)
+                        lidas << t.texto(l, 0);
+                    if (lidas != escritas)
+                        falhas << QStringLiteral("0x%1 %2: %3 lido %4")
+                                      .arg(byte, 2, 16, QLatin1Char('0'))
+                                      .arg(p.pagina, escritas.join(u'|'), lidas.join(u'|'));
+                } catch (const Erro& er) {
+                    falhas << QStringLiteral("0x%1 %2: recusado: %3")
+                                  .arg(byte, 2, 16, QLatin1Char('0'))
+                                  .arg(p.pagina, er.descricao());
+                }
+            }
+        }
+    EXPECT_EQ(tabelas, 4 * 60); // each byte of the list, four tables each
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " falhas; as primeiras:\n"
+                                  << qPrintable(falhas.mid(0, 10).join(u'\n'));
 }
 
 // A text written as a pair of dBase tables, one record a line (the first half in fdesp.dbf, the
