@@ -41,12 +41,10 @@ bool ContadorVoltaAoInicio(const QString& contador) {
 
 namespace {
 
-// The names of any day that carry a counter: the counter and the day (ddmmyy) caught.
-QRegularExpression NomesDeQualquerDia() {
-    const QString sinal = QStringLiteral("{#}");
-    const QString base = BaseTransmissao(sinal, QDate(2000, 1, 1));
-    return QRegularExpression(QStringLiteral("(?<![0-9])") +
-                                  QRegularExpression::escape(base.left(base.indexOf(sinal))) +
+// The names of any day that carry a counter after the service's user code `usuario` and the provider's
+// `prestador`: the counter and the day (ddmmyy) caught.
+QRegularExpression NomesDeQualquerDia(const QString& usuario, const QString& prestador) {
+    return QRegularExpression(QStringLiteral("(?<![0-9])") + QRegularExpression::escape(usuario + prestador) +
                                   QStringLiteral("([0-9]{3,15})([0-9]{6})(?![0-9])"),
                               QRegularExpression::CaseInsensitiveOption);
 }
@@ -70,7 +68,7 @@ QString DiaDito(const QString& dia) {
 } // namespace
 
 std::optional<ContadorNoNome> LeContadorDoNome(const QString& nome) {
-    return LeNome(NomesDeQualquerDia(), nome);
+    return LeNome(NomesDeQualquerDia(sCodigoUsuarioPadrao, sCodigoNubrixel), nome);
 }
 
 EstadoContador LeEstadoContador() {
@@ -141,7 +139,7 @@ DecisaoContador DecideContador(const LidoParaDecidir& l) {
     d.primeiro = l.proximos.value(0);
     // The day the send's names carry (today, or the day that began during the press): the names the
     // insurer holds for that day are the only ones it could repeat.
-    const QRegularExpression qualquerDia = NomesDeQualquerDia();
+    const QRegularExpression qualquerDia = NomesDeQualquerDia(l.codigoUsuario, l.codigoPrestador);
     d.dia = LeNome(qualquerDia, d.primeiro).value_or(ContadorNoNome{}).dia;
     if (d.dia.isEmpty())
         d.dia = l.hoje.toString(QStringLiteral("ddMMyy"));
@@ -309,6 +307,8 @@ ConferenciaContador ConferenciaDaDecisao(const DecisaoContador& d) {
     case Saida::Envia:
         break;
     }
+    const QString gravado = d.guarda.value_or(d.estado.gravado);
+    c.decidido = NumeroDecidido{d.estado.gravado, gravado, ProximoContadorNubrixel(gravado)};
     // Sure, with a list not whole: the send goes on, and its end box says what was read and what not.
     if (!d.falta.isEmpty()) {
         c.naoConferido = d.falta;
@@ -329,6 +329,8 @@ ConferenciaContador
 ConfereContadorNoHistorico(const std::function<QStringList(const QString& contador)>& nomes) {
     LidoParaDecidir l;
     l.estado = LeEstadoContador();
+    l.codigoUsuario = sCodigoUsuarioPadrao;
+    l.codigoPrestador = sCodigoNubrixel;
     if (l.estado.incerto())
         ConfereMarcaContador();
     l.hoje = relogio().hoje();

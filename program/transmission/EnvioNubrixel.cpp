@@ -24,14 +24,41 @@
 
 namespace zub {
 
-NumeroReservado ReservaNumeroEnvio(ListaEnvio lista, const QString& origem,
+namespace {
+
+// The counter file as the decision left it, or the refusal that says what it holds now.
+void ConfereContadorDecidido(const NumeroDecidido& decidido) {
+    const EstadoContador agora = LeEstadoContador();
+    if (agora.gravado == decidido.gravado && !agora.incerto())
+        return;
+    const auto tres = [](const QString& c) { return c.rightJustified(3, QLatin1Char('0')); };
+    QString texto =
+        QStringLiteral("O arquivo gerenciador.txt mudou enquanto o histórico de arquivos enviados "
+                       "era consultado");
+    if (agora.gravado != decidido.gravado)
+        texto += QStringLiteral(": a consulta deixou o contador de transmissões em ") +
+                 tres(decidido.gravado) + QStringLiteral(", e o arquivo tem agora ") + tres(agora.gravado);
+    texto += QStringLiteral(". ");
+    if (agora.incerto())
+        texto += agora.porque() + QStringLiteral(". ");
+    throw Erro(ContadorRecusado,
+               texto +
+                   QStringLiteral("Nenhum número foi reservado, e nenhum arquivo foi transmitido. Transmita "
+                                  "de novo: o histórico de arquivos enviados será consultado outra vez "
+                                  "antes do envio."));
+}
+
+} // namespace
+
+NumeroReservado ReservaNumeroEnvio(ListaEnvio lista, const QString& origem, const NumeroDecidido& decidido,
                                    const std::function<EnvioPendente(const QString& contador)>& registro) {
+    ConfereContadorDecidido(decidido);
     const QString memoria = contadorNubrixel;
     NumeroReservado n;
-    n.m_anterior = ContadorGravado();
+    n.m_anterior = decidido.gravado;
     n.m_registro = RegistroDaLista(lista);
-    contadorNubrixel = n.m_anterior;
-    n.m_contador = AvancaContadorNubrixel();
+    contadorNubrixel = decidido.numero;
+    n.m_contador = decidido.numero.rightJustified(3, QLatin1Char('0'));
     // The record first: a record whose number the counter does not hold yet stands for nothing
     // sent, as no file goes before both are on disk.
     try {
@@ -213,7 +240,7 @@ bool EnvioNubrixel::reserva(const std::function<EnvioPendente(const QString& con
                 m_recusa = c.texto;
                 return;
             }
-            m_numero = ReservaNumeroEnvio(m_lista, m_caminho, [&](const QString& c) {
+            m_numero = ReservaNumeroEnvio(m_lista, m_caminho, *c.decidido, [&](const QString& c) {
                 m_envio = registro(c);
                 m_envio.lista = m_lista;
                 return m_envio;

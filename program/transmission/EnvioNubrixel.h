@@ -12,6 +12,7 @@
 #pragma once
 
 #include "plataforma/Dialogos.h"
+#include "program/transmission/ContadorNubrixel.h"
 #include "program/transmission/EnvioPendente.h"
 
 #include <QString>
@@ -34,7 +35,7 @@ public:
 
 private:
     NumeroReservado() = default;
-    friend NumeroReservado ReservaNumeroEnvio(ListaEnvio, const QString&,
+    friend NumeroReservado ReservaNumeroEnvio(ListaEnvio, const QString&, const NumeroDecidido&,
                                               const std::function<EnvioPendente(const QString&)>&);
     QString m_anterior;
     QString m_contador;
@@ -42,11 +43,14 @@ private:
     QByteArray m_resumo;
 };
 
-// Reads the counter from disk, steps it, records the send of `lista` that `registro` builds for the
-// stepped number (GuardaEnvioPendente of `origem`, the billing file; empty for a documentation list)
-// and then stores the stepped counter, each synced. From here the number is spent. contadorNubrixel
-// holds it. A failure leaves neither the record nor the counter changed.
-NumeroReservado ReservaNumeroEnvio(ListaEnvio lista, const QString& origem,
+// Reserves the number `decidido` gives (ConfereContadorNoHistorico's): records the send of `lista` that
+// `registro` builds for it (GuardaEnvioPendente of `origem`, the billing file; empty for a documentation
+// list) and then stores it as the counter, each synced. From here the number is spent. contadorNubrixel
+// holds it. The counter file must still be the one the decision left: when it holds another counter or
+// turned unsure since (changed, replaced or put back from outside the program while the history was
+// read), nothing is reserved and zub::Erro (ContadorRecusado) says so, naming what it holds now. A
+// failure leaves neither the record nor the counter changed.
+NumeroReservado ReservaNumeroEnvio(ListaEnvio lista, const QString& origem, const NumeroDecidido& decidido,
                                    const std::function<EnvioPendente(const QString& contador)>& registro);
 
 // Nothing carrying `n` left: the record goes and the counter is put back, when it is still `n` (true:

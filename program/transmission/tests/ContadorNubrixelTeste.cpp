@@ -106,15 +106,21 @@ TEST_F(ContadorEnvio, ContadorQueNaoENumeroParaAntesDeEnviar) {
         dialogos().limpa();
         const QByteArray antes = leArquivo("gerenciador.txt");
         const auto enviadosAntes = servidor->Enviados().size();
+        // The number as the decision hands it over, after a counter it found valid and confirmed.
+        const QString valor = QString::fromLatin1(c.linhas.mid(c.linhas.lastIndexOf('=') + 1));
+        const NumeroDecidido decidido{valor, valor, ProximoContadorNubrixel(valor)};
         const auto reserva = [&](RegistroEnvio r) {
             return ReservaNumeroEnvio(
                 r == RegistroEnvio::Faturamento ? ListaEnvio::Faturamento : ListaEnvio::Auditoria,
-                r == RegistroEnvio::Faturamento ? arquivo : QString(), [](const QString& n) {
+                r == RegistroEnvio::Faturamento ? arquivo : QString(), decidido, [](const QString& n) {
                     return EnvioPendente{n, "SMHT" + n + ".091", "SMHP" + n + "T", {}, {}};
                 });
         };
         if (c.vai) {
-            // The reservation takes it (what a record of such a number holds is the send's).
+            // The reservation takes it (what a record of such a number holds is the send's), once the
+            // press's decision made the file the program's own again.
+            GuardaContador(valor);
+            ConfirmaContador();
             EXPECT_EQ(reserva(RegistroEnvio::Documentacao).contador(), c.vai);
             EXPECT_TRUE(
                 leArquivo("gerenciador.txt").contains(QByteArray("contadorNubrixel=") + c.vai + "\r\n"));
@@ -545,6 +551,83 @@ TEST_F(ConfereContador, CopiaRestauradaNoDiaDeEnviosNaoRepeteNomes) {
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=7\r\n"));
 }
 
+// The counter file changed from outside while the press reads the history (a sync tool or a restore
+// putting an earlier copy back, or the same counter written back over the program's file): the number
+// the decision gave is the one reserved or nothing goes. Here nothing goes, a plain box says why and what
+// the file holds, the file is not written over, and 042, which the insurer holds, never goes twice: the
+// next press reads the history again and goes as 043.
+TEST_F(ConfereContador, ArquivoMudadoDuranteAConsultaNaoRepeteONumero) {
+    const QString arquivo = complementar();
+    const QByteArray com41 = leArquivo("gerenciador.txt");
+    ASSERT_TRUE(com41.contains("contadorNubrixel=41\r\n"));
+    const struct {
+        const char* forma;
+        bool anterior; // the earlier copy (41) put back; else the file as it is (42) written again
+        const char* diz;
+    } casos[] = {
+        {"uma cópia anterior posta de volta", true,
+         "O arquivo gerenciador.txt mudou enquanto o histórico de arquivos enviados era consultado: a "
+         "consulta deixou o contador de transmissões em 042, e o arquivo tem agora 041. O contador de "
+         "transmissões (041) precisa ser conferido antes do próximo envio: o arquivo gerenciador.txt não é o "
+         "que o programa gravou por último"},
+        {"o mesmo contador regravado fora do programa", false,
+         "O arquivo gerenciador.txt mudou enquanto o histórico de arquivos enviados era consultado. O "
+         "contador de transmissões (042) precisa ser conferido antes do próximo envio: o arquivo "
+         "gerenciador.txt não é o que o programa gravou por último"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        esqueceEnviados();
+        contadorNubrixel = "41";
+        gravaGerenciador();
+        ConfirmaContador();
+        complementar();
+        dialogos().limpa();
+        const std::size_t inicio = servidor->Enviados().size();
+        ASSERT_EQ(transmite(arquivo), FimTransmissaoArquivo::Enviada)
+            << dialogos().mensagens().join("|").toStdString();
+        ASSERT_EQ(concluidosDesde(inicio).value("SMHD" + baseDe("042") + ".035"), 1);
+        const QByteArray posto = c.anterior ? com41 : leArquivo("gerenciador.txt");
+        // Put in place, by a new name renamed over it, while the server answers the history's query.
+        servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+            if (p.Nome() == "qnt-arquivos-con_env") {
+                gravaArquivo("gerenciador.txt.sinc", posto);
+                EXPECT_EQ(::rename(QFile::encodeName(caminho("gerenciador.txt.sinc")).constData(),
+                                   QFile::encodeName(caminho("gerenciador.txt")).constData()),
+                          0);
+            }
+            return catalogo(p);
+        });
+        complementar();
+        dialogos().limpa();
+        const std::size_t antes = servidor->Enviados().size();
+        EXPECT_EQ(transmite(arquivo), FimTransmissaoArquivo::Recusada);
+        restauraServidor();
+        EXPECT_EQ(servidor->Enviados().size(), antes) << "nothing went";
+        EXPECT_EQ(concluidosDesde(inicio).value("SMHD" + baseDe("042") + ".035"), 1);
+        ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem);
+        const QString m = dialogos().mensagens()[0];
+        EXPECT_TRUE(m.startsWith(QString::fromUtf8(c.diz))) << m.toStdString();
+        EXPECT_TRUE(m.endsWith("Nenhum número foi reservado, e nenhum arquivo foi transmitido. Transmita de "
+                               "novo: o histórico de arquivos enviados será consultado outra vez antes do "
+                               "envio."))
+            << m.toStdString();
+        EXPECT_EQ(leArquivo("gerenciador.txt"), posto) << "the file put there is not written over";
+        EXPECT_FALSE(RegistroEnvioPendente().has_value());
+        EXPECT_TRUE(QDir(DirOrig).entryList(QDir::Files).isEmpty());
+
+        // The next press reads the history again: 042 is held, the send goes as 043.
+        complementar();
+        dialogos().limpa();
+        EXPECT_EQ(transmite(arquivo), FimTransmissaoArquivo::Enviada)
+            << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(concluidosDesde(inicio).value("SMHD" + baseDe("042") + ".035"), 1);
+        EXPECT_EQ(concluidosDesde(inicio).value("SMHD" + baseDe("043") + ".035"), 1);
+        EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=43\r\n"));
+    }
+}
+
 // A folder where the mark goes: the send stops before the history is asked, with a plain box that
 // names the folder to move, never the error window; nothing goes and the counter stays.
 TEST_F(ConfereContador, PastaNoLugarDaMarcaEDitaNumaCaixaSimples) {
@@ -869,23 +952,6 @@ TEST_F(DuasInstalacoes, NenhumNomeDuasVezesEntreInstalacoes) {
 
 namespace {
 
-// The provider's codes the names of the decision's table carry (provider 02/000123), set for its test
-// and put back.
-class CodigosDaDecisao {
-public:
-    CodigosDaDecisao() : m_padrao(sCodigoUsuarioPadrao), m_nubrixel(sCodigoNubrixel) {
-        sCodigoUsuarioPadrao = QStringLiteral("457316804513");
-        sCodigoNubrixel = QStringLiteral("020001230001");
-    }
-    ~CodigosDaDecisao() {
-        sCodigoUsuarioPadrao = m_padrao;
-        sCodigoNubrixel = m_nubrixel;
-    }
-
-private:
-    QString m_padrao, m_nubrixel;
-};
-
 // The billing road's names under number `n` on day `dia` (ddmmyy), as provider 02/000123 sends them.
 QString DadosDecisao(const QString& n, const QString& dia = QStringLiteral("121226")) {
     return "SMHD457316804513020001230001" + n + dia + ".035";
@@ -938,7 +1004,6 @@ struct FimConsulta {
 // the list holds them); 999 to 001; a held name listed in another letter case. What the table expects
 // is what a correct program sends: the number, what it stores, whether the mark goes, and what it says.
 TEST(DecisaoContador, CadaSaidaDaDecisao) {
-    const CodigosDaDecisao codigos;
     using Saida = DecisaoContador::Saida;
     enum class Contador { Certo, Marcado, DeFora, Volta };
     const FimConsulta inteira{1, 1}, vazia{0, 510, "Nenhum registro"}, perdeu{1, 510, "Falha na continuacao"},
@@ -1021,6 +1086,10 @@ TEST(DecisaoContador, CadaSaidaDaDecisao) {
         QString diz;                                 // in what the clerk is told (empty: nothing is told)
         QString diaAntes = QStringLiteral("121226"); // the day of the names made when the press began
         QString diaDepois = QStringLiteral("121226"); // the day of the names made while it decides
+        // The service's and the provider's user codes the press read (the names the send carries begin
+        // with them).
+        QString usuario = QStringLiteral("457316804513");
+        QString prestador = QStringLiteral("020001230001");
     } casos[] = {
         // Sure, the history whole.
         {"certo, nada listado (510 na primeira página)", Contador::Certo, "41", vazia, Listados(),
@@ -1163,6 +1232,19 @@ TEST(DecisaoContador, CadaSaidaDaDecisao) {
         {"quinze noves, o 042 de hoje", Contador::Volta, "999999999999999", inteira,
          Listados(DadosDecisao("041"), DadosDecisao("042"), ZipDecisao("042")), Saida::Envia, "043", "42",
          ate("042", DadosDecisao("042"), "043")},
+        // The codes are the press's: another provider's names are none of its own, whatever their number,
+        // and its own are passed over under its codes.
+        {"outro prestador, os nomes de 02/000123 listados", Contador::Certo, "41", inteira,
+         Listados(DadosDecisao("042"), ZipDecisao("043"), DadosDecisao("999")), Saida::Envia, "042", nullptr,
+         "", hoje, hoje, "457316804513", "020001240001"},
+        {"outro prestador, o seu 042 listado", Contador::Certo, "41", inteira,
+         Listados(DadosDecisao("050"), QStringLiteral("SMHD457316804513020001240001042121226.035")),
+         Saida::Envia, "043", "42",
+         ate("042", QStringLiteral("SMHD457316804513020001240001042121226.035"), "043"), hoje, hoje,
+         "457316804513", "020001240001"},
+        {"outro código de serviço, o 042 de 02/000123 listado com o código padrão", Contador::Certo, "41",
+         inteira, Listados(DadosDecisao("042")), Saida::Envia, "042", nullptr, "", hoje, hoje, "457316804514",
+         "020001230001"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.forma);
@@ -1182,8 +1264,12 @@ TEST(DecisaoContador, CadaSaidaDaDecisao) {
             l.estado.causa = EstadoContador::Causa::VoltaAoInicio;
             break;
         }
-        const auto nomesDoDia = [](const QString& dia) {
-            return [dia](const QString& n) { return QStringList{DadosDecisao(n, dia), ZipDecisao(n, dia)}; };
+        l.codigoUsuario = c.usuario;
+        l.codigoPrestador = c.prestador;
+        const auto nomesDoDia = [&c](const QString& dia) {
+            return [dia, base = c.usuario + c.prestador](const QString& n) {
+                return QStringList{"SMHD" + base + n + dia + ".035", "SMHP" + base + n + dia};
+            };
         };
         l.proximos = nomesDoDia(c.diaAntes)(ProximoContadorNubrixel(c.gravado).rightJustified(3, '0'));
         l.hoje = QDate(2026, 12, 12);
@@ -1206,6 +1292,13 @@ TEST(DecisaoContador, CadaSaidaDaDecisao) {
 
         const ConferenciaContador r = ConferenciaDaDecisao(d);
         EXPECT_EQ(r.livre, envia);
+        // The number handed to the reservation is the one decided, after the counter as stored.
+        EXPECT_EQ(r.decidido.has_value(), envia);
+        if (r.decidido) {
+            EXPECT_EQ(r.decidido->lido, QString(c.gravado));
+            EXPECT_EQ(r.decidido->gravado, QString(c.guarda ? c.guarda : c.gravado));
+            EXPECT_EQ(r.decidido->numero.rightJustified(3, '0'), QString(c.numero));
+        }
         const QString ditos =
             QStringList{r.texto, r.notas.join("|"), r.naoConferido, r.lido, r.naoLido}.join("|");
         if (c.diz.isEmpty())

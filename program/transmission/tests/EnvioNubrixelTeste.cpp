@@ -183,9 +183,10 @@ TEST_F(EnvioNubrixelTeste, ReservaEEncerramentoSincronizados) {
     const QString arquivo = complementar();
     Sincronizados::caminhos.clear();
     DefineSincronizacao(&Sincronizados::Sincroniza);
-    const NumeroReservado n = ReservaNumeroEnvio(ListaEnvio::Faturamento, arquivo, [&](const QString& c) {
-        return EnvioPendente{c, "SMHD" + base() + ".035", "SMHP" + base(), QDir::cleanPath(arquivo), {}};
-    });
+    const NumeroReservado n =
+        ReservaNumeroEnvio(ListaEnvio::Faturamento, arquivo, {"41", "41", "42"}, [&](const QString& c) {
+            return EnvioPendente{c, "SMHD" + base() + ".035", "SMHP" + base(), QDir::cleanPath(arquivo), {}};
+        });
     QStringList vistos = Sincronizados::caminhos;
     const QString trab = QDir::cleanPath(DirTrab);
     const QString app = QDir::cleanPath(caminhoAplicacao);
@@ -246,7 +247,7 @@ TEST_F(EnvioNubrixelTeste, ContadorQueNaoPodeSerGuardadoNaoDeixaRegistro) {
     Sincronizados::falha = "gerenciador.txt";
     DefineSincronizacao(&Sincronizados::Sincroniza);
     EXPECT_THROW(ReservaNumeroEnvio(
-                     ListaEnvio::Faturamento, arquivo,
+                     ListaEnvio::Faturamento, arquivo, {"41", "41", "42"},
                      [&](const QString& c) {
                          return EnvioPendente{
                              c, "SMHD" + base() + ".035", "SMHP" + base(), QDir::cleanPath(arquivo), {}};
