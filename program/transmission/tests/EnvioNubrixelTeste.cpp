@@ -142,6 +142,15 @@ public:
             return r;
         });
     }
+    // A case begun again from counter 41, the server's earlier files forgotten and no dated copy of 042:
+    // how many files the server held then.
+    std::size_t recomecaDe41() {
+        contadorNubrixel = "41";
+        gravaGerenciador();
+        esqueceEnviados();
+        QFile::remove(DirBackup + "SMH00123-12_12_26-042.035");
+        return servidor->Enviados().size();
+    }
     // The zip's end request carried out and its reply lost, the server out of reach after it.
     void perdeFimDoZip() {
         servidor->DefineTratador([this, fins = 0](const qnt500::teste::Pedido& p) mutable {
@@ -316,11 +325,7 @@ INSTANTIATE_TEST_SUITE_P(Quantos, MuitosPDFsDemorado, ::testing::Values(2000, 10
 TEST_F(EnvioNubrixelTeste, RegistroNoDiscoEnquantoACaixaDoSucessoEstaNaTela) {
     for (const bool alterado : {false, true}) {
         SCOPED_TRACE(alterado ? "o arquivo SMH alterado depois do envio" : "o arquivo SMH como foi enviado");
-        contadorNubrixel = "41";
-        gravaGerenciador();
-        esqueceEnviados();
-        QFile::remove(DirBackup + "SMH00123-12_12_26-042.035");
-        const std::size_t inicio = servidor->Enviados().size();
+        const std::size_t inicio = recomecaDe41();
         const QString arquivo = complementar();
         std::optional<EnvioPendente> naCaixa;
         bool copiaNaCaixa = false;
@@ -1152,11 +1157,7 @@ TEST_F(EnvioNubrixelTeste, ZipGravadoVaiSozinhoComOArquivoSMHGeradoDeNovo) {
     } casos[] = {{"zip recusado", false}, {"fim do zip sem resposta", true}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.forma);
-        contadorNubrixel = "41";
-        gravaGerenciador();
-        esqueceEnviados();
-        QFile::remove(DirBackup + "SMH00123-12_12_26-042.035");
-        const std::size_t inicio = servidor->Enviados().size();
+        const std::size_t inicio = recomecaDe41();
         const QString arquivo = complementar();
         if (c.fimPerdido)
             perdeFimDoZip();
