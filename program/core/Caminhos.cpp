@@ -4,23 +4,20 @@
 #include "plataforma/Arquivos.h"
 #include "plataforma/Dialogos.h"
 #include "plataforma/Texto.h"
+#include "program/core/CaminhosInterno.h"
 #include "program/core/Globais.h"
 #include "program/core/LeitorLinhas.h"
 #include "program/core/TrataErro.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
-#include <algorithm>
 #include <array>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 #include <cerrno>
 #include <cstring>
@@ -85,10 +82,57 @@ void RelataLinhasRecusadas(int recusadas, const QString& primeira, const QString
            QStringLiteral("\r\n") + linha + QStringLiteral("\r\n") + motivo);
 }
 
-// The bytes of a paths file ("gerenciador.txt" and the older ones), read as the other settings
-// files are: only a regular file of a sane size, opened without waiting (a FIFO or a device
-// there would hang the start-up for good). Empty for an empty file; what keeps it from being
-// read raises Erro naming the file.
+// What a paths file that is no UTF-8 text is written in, as far as its bytes tell: UTF-32 or UTF-16
+// by their byte-order mark (`marca` its bytes), UTF-16 without one by a NUL at every other byte (each
+// ASCII character has one; `marca` 0). Nothing for any other file.
+struct OutraCodificacao {
+    QStringConverter::Encoding codificacao;
+    int marca;
+};
+
+std::optional<OutraCodificacao> CodificacaoNaoUtf8(const QByteArray& conteudo) {
+    const auto marca = [&](const char* bytes, int n) { return conteudo.startsWith(QByteArray(bytes, n)); };
+    if (marca("\xFF\xFE\0\0", 4))
+        return OutraCodificacao{QStringConverter::Utf32LE, 4};
+    if (marca("\0\0\xFE\xFF", 4))
+        return OutraCodificacao{QStringConverter::Utf32BE, 4};
+    if (marca("\xFF\xFE", 2))
+        return OutraCodificacao{QStringConverter::Utf16LE, 2};
+    if (marca("\xFE\xFF", 2))
+        return OutraCodificacao{QStringConverter::Utf16BE, 2};
+    qsizetype nulos = 0;
+    std::array<qsizetype, 2> porParidade{};
+    for (qsizetype i = 0; i < conteudo.size(); ++i) {
+        if (conteudo[i] == '\0') {
+            ++nulos;
+            ++porParidade[size_t(i % 2)];
+        }
+    }
+    if (nulos > 0 && nulos * 2 >= conteudo.size() - 1 && (porParidade[0] == 0 || porParidade[1] == 0))
+        return OutraCodificacao{porParidade[0] == 0 ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                                0};
+    return std::nullopt;
+}
+
+bool EhUtf32(const OutraCodificacao& outra) {
+    return outra.codificacao == QStringConverter::Utf32LE || outra.codificacao == QStringConverter::Utf32BE;
+}
+
+// What such a file is written in, as its bytes show it: the words that follow "está gravado".
+QString ComoEstaGravado(const QByteArray& conteudo, const OutraCodificacao& outra) {
+    if (outra.marca == 4)
+        return QStringLiteral("em UTF-32 (começa pela marca de ordem de bytes %1)")
+            .arg(conteudo.startsWith('\0') ? QStringLiteral("00 00 FE FF") : QStringLiteral("FF FE 00 00"));
+    if (outra.marca == 2)
+        return QStringLiteral("em UTF-16 (começa pela marca de ordem de bytes %1)")
+            .arg(conteudo.startsWith('\xFF') ? QStringLiteral("FF FE") : QStringLiteral("FE FF"));
+    return QStringLiteral("em UTF-16 sem marca de ordem de bytes (um byte nulo a cada dois)");
+}
+
+} // namespace
+
+// What the counter on disk reads of the paths file (CaminhosInterno.h).
+
 QByteArray LeArquivoDeCaminhos(const QString& caminho) {
     const comum::ArquivoConfiguracao a =
         comum::LeArquivoConfiguracao(QFile::encodeName(caminho).toStdString());
@@ -118,6 +162,66 @@ QByteArray LeArquivoDeCaminhos(const QString& caminho) {
     }
     return QByteArray::fromStdString(a.texto);
 }
+
+QString ArquivoGerenciador() {
+    const QString achado = AchaArquivo(caminhoAplicacao, kGerenciador);
+    return achado.isEmpty() ? caminhoAplicacao + kGerenciador : achado;
+}
+
+QByteArray ComFimDeLinhaLF(const QByteArray& conteudo) {
+    if (conteudo.contains('\n') || !conteudo.contains('\r'))
+        return conteudo;
+    return QByteArray(conteudo).replace('\r', '\n');
+}
+
+bool PastaNoLugarGerenciador() {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(caminhoAplicacao + kGerenciador).constData(), &st) == 0 &&
+           S_ISDIR(st.st_mode);
+}
+
+void ConfereLugarGerenciador(int numero) {
+    if (PastaNoLugarGerenciador())
+        throw Erro(numero,
+                   QStringLiteral("No lugar do arquivo de caminhos ") + caminhoAplicacao + kGerenciador +
+                       QStringLiteral(" há uma pasta: os caminhos e o contador de transmissões não podem "
+                                      "ser lidos nem gravados. Mova essa pasta para fora da pasta do "
+                                      "programa; nada foi gravado, e nenhum arquivo foi transmitido."));
+}
+
+QString LinhaCitada(const QString& linha) {
+    QString l;
+    for (const QChar c : linha)
+        l += c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ? QLatin1Char(' ')
+                                                                                         : c;
+    return l.size() > 80 ? l.left(80) + QStringLiteral("...") : l;
+}
+
+QString BytesQueNaoSaoTexto(const QByteArray& conteudo) {
+    if (const std::optional<OutraCodificacao> outra = CodificacaoNaoUtf8(conteudo))
+        return QStringLiteral("o arquivo está gravado ") + ComoEstaGravado(conteudo, *outra) +
+               QStringLiteral(
+                   ": abra-o em um editor de texto e grave-o de novo em UTF-8 (sem marca de ordem de bytes)");
+    const qsizetype primeiro = conteudo.indexOf('\0');
+    if (primeiro < 0)
+        return {};
+    const qsizetype nulos = conteudo.count('\0');
+    const qsizetype inicioLinha = conteudo.lastIndexOf('\n', primeiro) + 1;
+    const QString antes =
+        LinhaCitada(TextoDeUtf8(QByteArrayView(conteudo).sliced(inicioLinha, primeiro - inicioLinha)));
+    return (nulos == 1 ? QStringLiteral("o arquivo tem um byte nulo (NUL)")
+                       : QStringLiteral("o arquivo tem %1 bytes nulos (NUL); o primeiro").arg(nulos)) +
+           QStringLiteral(" na linha %1, coluna %2 (byte %3 do arquivo)")
+               .arg(conteudo.left(primeiro).count('\n') + 1)
+               .arg(primeiro - inicioLinha + 1)
+               .arg(primeiro + 1) +
+           (antes.isEmpty() ? QString()
+                            : QStringLiteral(", logo depois de «") + antes + QStringLiteral("»")) +
+           QStringLiteral(": abra-o em um editor de texto e apague ") +
+           (nulos == 1 ? QStringLiteral("esse byte") : QStringLiteral("esses bytes"));
+}
+
+namespace {
 
 // The first line of an older path file; a file without any line is an error (a read past
 // the end of the file).
@@ -168,192 +272,6 @@ template <class F> bool PassoArquivoAntigo(F&& passo) {
         MsgBox(e.descricao(), Botoes::OK, Icone::Critico);
         return true;
     });
-}
-
-// The paths file of the program folder, found without regard to case.
-QString ArquivoGerenciador() {
-    const QString achado = AchaArquivo(caminhoAplicacao, kGerenciador);
-    return achado.isEmpty() ? caminhoAplicacao + kGerenciador : achado;
-}
-
-// The text of a paths file with its lines ended by LF (CR LF, LF): a file whose lines end in CR
-// alone (no LF anywhere: an older Mac editor wrote it) has each CR taken for the line's end; in any
-// other file a CR that is not before a LF is a character of its line.
-QByteArray ComFimDeLinhaLF(const QByteArray& conteudo) {
-    if (conteudo.contains('\n') || !conteudo.contains('\r'))
-        return conteudo;
-    return QByteArray(conteudo).replace('\r', '\n');
-}
-
-// Each line of "gerenciador.txt" as the file's rule reads it, in order: the key before the first
-// "=" and the value after it, both as they stand (blanks are part of them); no key for a line
-// without "=". The start-up and the counter's reader both read it so: a key written twice takes its
-// last line.
-template <class F> void PercorreGerenciador(const QByteArray& conteudoLido, F&& porLinha) {
-    const QByteArray conteudo = ComFimDeLinhaLF(conteudoLido);
-    for (const std::string_view bruta :
-         comum::LinhasSemAparar(std::string_view(conteudo.data(), conteudo.size()))) {
-        const QString linha = TextoDeUtf8(QByteArrayView(bruta.data(), qsizetype(bruta.size())));
-        const qsizetype igual = linha.indexOf(QLatin1Char('='));
-        if (igual < 0)
-            porLinha(linha, std::optional<QString>(), QString());
-        else
-            porLinha(linha, std::optional<QString>(linha.left(igual)), linha.mid(igual + 1));
-    }
-}
-
-QString MotivoContadorInvalido(const QString& arquivo, const QString& valor) {
-    return QStringLiteral("O contador de transmissões (contadorNubrixel) do arquivo ") + arquivo +
-           QStringLiteral(" não é um número: «") + valor + QStringLiteral("».");
-}
-
-QString MotivoContadorIlegivel(const QString& arquivo, const QString& porque) {
-    return QStringLiteral("O contador de transmissões (contadorNubrixel) do arquivo ") + arquivo +
-           QStringLiteral(" não pode ser lido: ") + porque + QLatin1Char('.');
-}
-
-const QString kChaveContador = QStringLiteral("contadorNubrixel");
-const QString kMarcaIncerto = QStringLiteral("contadorNubrixel.incerto");
-// The program's own record of the last "gerenciador.txt" it wrote (SeloGerenciador).
-const QString kSeloGerenciador = QStringLiteral("contadorNubrixel.selo");
-
-// The edit distance of two texts, a swap of two neighbours counting as one edit; stops counting
-// past `limite` (answers limite + 1).
-int DistanciaEdicao(const QString& a, const QString& b, int limite) {
-    if (std::abs(int(a.size()) - int(b.size())) > limite)
-        return limite + 1;
-    const int n = int(a.size()), m = int(b.size());
-    std::vector<std::vector<int>> d(size_t(n) + 1, std::vector<int>(size_t(m) + 1));
-    for (int i = 0; i <= n; ++i)
-        d[size_t(i)][0] = i;
-    for (int j = 0; j <= m; ++j)
-        d[0][size_t(j)] = j;
-    for (int i = 1; i <= n; ++i) {
-        for (int j = 1; j <= m; ++j) {
-            const int custo = a[i - 1] == b[j - 1] ? 0 : 1;
-            int v = std::min({d[size_t(i - 1)][size_t(j)] + 1, d[size_t(i)][size_t(j - 1)] + 1,
-                              d[size_t(i - 1)][size_t(j - 1)] + custo});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                v = std::min(v, d[size_t(i - 2)][size_t(j - 2)] + 1);
-            d[size_t(i)][size_t(j)] = v;
-        }
-    }
-    return std::min(d[size_t(n)][size_t(m)], limite + 1);
-}
-
-// A key (or, for a line without "=", its first word) that looks like the counter's without being
-// written as it: another case, blanks or a byte-order mark around it, up to two letters wrong,
-// or any key that begins with "contador".
-bool ParecidaComContador(const QString& chave) {
-    QString t = chave;
-    t.remove(QChar(0xFEFF));
-    t = t.trimmed().toCaseFolded();
-    static const QString alvo = kChaveContador.toCaseFolded();
-    return !t.isEmpty() && (t.startsWith(QLatin1String("contador")) || DistanciaEdicao(t, alvo, 2) <= 2);
-}
-
-// A line of the file as a message may quote it: its control characters as blanks, at most 80
-// characters.
-QString LinhaCitada(const QString& linha) {
-    QString l;
-    for (const QChar c : linha)
-        l += c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ? QLatin1Char(' ')
-                                                                                         : c;
-    return l.size() > 80 ? l.left(80) + QStringLiteral("...") : l;
-}
-
-// The line of `conteudo` that looks like the counter's without being written as it, if any.
-std::optional<QString> LinhaParecidaComContador(const QString& linha, const std::optional<QString>& chave) {
-    if (chave == kChaveContador)
-        return std::nullopt;
-    const QString primeira =
-        chave ? *chave : linha.trimmed().section(QRegularExpression(QStringLiteral("[\\s:]")), 0, 0);
-    if (!ParecidaComContador(primeira))
-        return std::nullopt;
-    return linha;
-}
-
-// How the counter line of a paths file reads: the reason it cannot (empty when it can), and whether
-// the start-up tells it (the file's own fault: another encoding, a line like the counter's), or only
-// the transmissions refuse it (no counter line: the start-up leaves a missing key at its default).
-struct LeituraContador {
-    QString motivo;
-    bool ditoNoInicio = false;
-    QString linha; // the line like the counter's, quoted
-};
-
-// What a paths file that is no UTF-8 text is written in, as far as its bytes tell: UTF-32 or UTF-16
-// by their byte-order mark (`marca` its bytes), UTF-16 without one by a NUL at every other byte (each
-// ASCII character has one; `marca` 0). Nothing for any other file.
-struct OutraCodificacao {
-    QStringConverter::Encoding codificacao;
-    int marca;
-};
-
-std::optional<OutraCodificacao> CodificacaoNaoUtf8(const QByteArray& conteudo) {
-    const auto marca = [&](const char* bytes, int n) { return conteudo.startsWith(QByteArray(bytes, n)); };
-    if (marca("\xFF\xFE\0\0", 4))
-        return OutraCodificacao{QStringConverter::Utf32LE, 4};
-    if (marca("\0\0\xFE\xFF", 4))
-        return OutraCodificacao{QStringConverter::Utf32BE, 4};
-    if (marca("\xFF\xFE", 2))
-        return OutraCodificacao{QStringConverter::Utf16LE, 2};
-    if (marca("\xFE\xFF", 2))
-        return OutraCodificacao{QStringConverter::Utf16BE, 2};
-    qsizetype nulos = 0;
-    std::array<qsizetype, 2> porParidade{};
-    for (qsizetype i = 0; i < conteudo.size(); ++i) {
-        if (conteudo[i] == '\0') {
-            ++nulos;
-            ++porParidade[size_t(i % 2)];
-        }
-    }
-    if (nulos > 0 && nulos * 2 >= conteudo.size() - 1 && (porParidade[0] == 0 || porParidade[1] == 0))
-        return OutraCodificacao{porParidade[0] == 0 ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                                0};
-    return std::nullopt;
-}
-
-bool EhUtf32(const OutraCodificacao& outra) {
-    return outra.codificacao == QStringConverter::Utf32LE || outra.codificacao == QStringConverter::Utf32BE;
-}
-
-// What such a file is written in, as its bytes show it: the words that follow "está gravado".
-QString ComoEstaGravado(const QByteArray& conteudo, const OutraCodificacao& outra) {
-    if (outra.marca == 4)
-        return QStringLiteral("em UTF-32 (começa pela marca de ordem de bytes %1)")
-            .arg(conteudo.startsWith('\0') ? QStringLiteral("00 00 FE FF") : QStringLiteral("FF FE 00 00"));
-    if (outra.marca == 2)
-        return QStringLiteral("em UTF-16 (começa pela marca de ordem de bytes %1)")
-            .arg(conteudo.startsWith('\xFF') ? QStringLiteral("FF FE") : QStringLiteral("FE FF"));
-    return QStringLiteral("em UTF-16 sem marca de ordem de bytes (um byte nulo a cada dois)");
-}
-
-// What a file that holds NUL bytes or begins with a UTF-16 or UTF-32 mark holds instead of UTF-8 text,
-// and how to put it right; empty for any other file. UTF-16 without a mark shows as a NUL at every
-// other byte; a stray NUL is told where it lies.
-QString BytesQueNaoSaoTexto(const QByteArray& conteudo) {
-    if (const std::optional<OutraCodificacao> outra = CodificacaoNaoUtf8(conteudo))
-        return QStringLiteral("o arquivo está gravado ") + ComoEstaGravado(conteudo, *outra) +
-               QStringLiteral(
-                   ": abra-o em um editor de texto e grave-o de novo em UTF-8 (sem marca de ordem de bytes)");
-    const qsizetype primeiro = conteudo.indexOf('\0');
-    if (primeiro < 0)
-        return {};
-    const qsizetype nulos = conteudo.count('\0');
-    const qsizetype inicioLinha = conteudo.lastIndexOf('\n', primeiro) + 1;
-    const QString antes =
-        LinhaCitada(TextoDeUtf8(QByteArrayView(conteudo).sliced(inicioLinha, primeiro - inicioLinha)));
-    return (nulos == 1 ? QStringLiteral("o arquivo tem um byte nulo (NUL)")
-                       : QStringLiteral("o arquivo tem %1 bytes nulos (NUL); o primeiro").arg(nulos)) +
-           QStringLiteral(" na linha %1, coluna %2 (byte %3 do arquivo)")
-               .arg(conteudo.left(primeiro).count('\n') + 1)
-               .arg(primeiro - inicioLinha + 1)
-               .arg(primeiro + 1) +
-           (antes.isEmpty() ? QString()
-                            : QStringLiteral(", logo depois de «") + antes + QStringLiteral("»")) +
-           QStringLiteral(": abra-o em um editor de texto e apague ") +
-           (nulos == 1 ? QStringLiteral("esse byte") : QStringLiteral("esses bytes"));
 }
 
 // How a paths file reads as a whole. It is read line by line, in the encoding its bytes tell
@@ -591,114 +509,6 @@ QString ComoEstaDanificado(const ExameGerenciador& ex) {
                           .arg(ex.nulos)) +
                QStringLiteral(" linha %1 (byte %2).").arg(ex.linhaNula).arg(ex.byteNulo);
     return QStringLiteral(" não tem nenhuma linha legível: ele foi danificado.");
-}
-
-LeituraContador LeContador(const QByteArray& conteudo) {
-    if (conteudo.isEmpty())
-        return {};
-    if (const QString bytes = BytesQueNaoSaoTexto(conteudo); !bytes.isEmpty())
-        return {bytes, true, {}};
-    bool achou = false;
-    std::optional<QString> parecida;
-    PercorreGerenciador(conteudo,
-                        [&](const QString& linha, const std::optional<QString>& chave, const QString&) {
-                            if (chave == kChaveContador)
-                                achou = true;
-                            else if (!parecida)
-                                parecida = LinhaParecidaComContador(linha, chave);
-                        });
-    if (parecida)
-        return {QStringLiteral("a linha «") + LinhaCitada(*parecida) +
-                    QStringLiteral(
-                        "» parece ser a do contador, mas não está escrita como contadorNubrixel=<número>"),
-                true, LinhaCitada(*parecida)};
-    if (!achou)
-        return {QStringLiteral("o arquivo não tem a linha contadorNubrixel=<número>"), false, {}};
-    return {};
-}
-
-// The counter's value in a paths file (the last line of the key), nothing without such a line.
-std::optional<QString> ValorDoContador(const QByteArray& conteudo) {
-    std::optional<QString> valor;
-    PercorreGerenciador(conteudo, [&](const QString&, const std::optional<QString>& chave, const QString& v) {
-        if (chave == kChaveContador)
-            valor = v;
-    });
-    return valor;
-}
-
-// The paths file as it is on disk now, with its stamp: the file's device and inode, its change time
-// to the nanosecond, and the digest of its bytes. A file put in its place, even with the same bytes,
-// is another one; and what a restore, a snapshot or a rename brings back is not the file the program
-// wrote last either, even where it gets that file's inode number again: a link, a rename, a write,
-// a change of mode or owner and an extraction all set the change time, and nothing sets it back. So
-// a stamp taken after the writer's rename holds only until anything else touches the file (the
-// program itself changes nothing of it between its writes: no link, no mode, no owner). A stamp of
-// an older layout (no change time) is no stamp: the counter is then unsure, and the history decides.
-// No stamp when there is no regular file there or it cannot be read, or it changed while read.
-struct GerenciadorNoDisco {
-    QByteArray conteudo;
-    std::optional<QByteArray> selo;
-};
-
-bool MesmoArquivoMesmaVersao(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
-           a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
-GerenciadorNoDisco LeGerenciadorNoDisco() {
-    const QString arquivo = ArquivoGerenciador();
-    const QByteArray nome = QFile::encodeName(arquivo);
-    GerenciadorNoDisco g;
-    struct stat antes {};
-    if (::lstat(nome.constData(), &antes) != 0 || !S_ISREG(antes.st_mode))
-        return g;
-    try {
-        g.conteudo = LeArquivoDeCaminhos(arquivo);
-    } catch (const Erro&) {
-        return g;
-    }
-    struct stat depois {};
-    if (::lstat(nome.constData(), &depois) != 0 || !MesmoArquivoMesmaVersao(antes, depois))
-        return g;
-    g.selo = QByteArrayLiteral("dispositivo=") + QByteArray::number(qulonglong(antes.st_dev)) +
-             QByteArrayLiteral("\r\ninode=") + QByteArray::number(qulonglong(antes.st_ino)) +
-             QByteArrayLiteral("\r\nalteracao=") + QByteArray::number(qlonglong(antes.st_ctim.tv_sec)) + '.' +
-             QByteArray::number(qlonglong(antes.st_ctim.tv_nsec)).rightJustified(9, '0') +
-             QByteArrayLiteral("\r\nsha256=") +
-             QCryptographicHash::hash(g.conteudo, QCryptographicHash::Sha256).toHex() +
-             QByteArrayLiteral("\r\n");
-    return g;
-}
-
-// Whether the paths file on disk is the one the program's writer wrote last: its stamp is the one
-// the writer kept beside it.
-bool GerenciadorSelado(const GerenciadorNoDisco& g) {
-    if (!g.selo)
-        return false;
-    try {
-        return LeArquivoDeCaminhos(caminhoAplicacao + kSeloGerenciador) == *g.selo;
-    } catch (const Erro&) {
-        return false;
-    }
-}
-
-// A folder in the paths file's place (the start-up tells it and leaves it; no one can tell what put it
-// there): it is neither read nor written over or into.
-bool PastaNoLugarGerenciador() {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(caminhoAplicacao + kGerenciador).constData(), &st) == 0 &&
-           S_ISDIR(st.st_mode);
-}
-
-// Refuses such a folder: raises zub::Erro numbered `numero`, naming what to move.
-void ConfereLugarGerenciador(int numero) {
-    if (PastaNoLugarGerenciador())
-        throw Erro(numero,
-                   QStringLiteral("No lugar do arquivo de caminhos ") + caminhoAplicacao + kGerenciador +
-                       QStringLiteral(" há uma pasta: os caminhos e o contador de transmissões não podem "
-                                      "ser lidos nem gravados. Mova essa pasta para fora da pasta do "
-                                      "programa; nada foi gravado, e nenhum arquivo foi transmitido."));
 }
 
 // Refuses to write over what stands in the paths file's place when the program could not read it
@@ -1016,172 +826,6 @@ void carregaGerenciador() {
                [&] { conteudo = LeArquivoDeCaminhos(ArquivoGerenciador()); }))
         return;
     LeLinhasGerenciador(conteudo);
-}
-
-bool ContadorValido(const QString& valor) {
-    if (valor.isEmpty() || valor.size() > 15)
-        return false;
-    for (const QChar c : valor)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
-QString MotivoContadorIlegivel(const QByteArray& conteudo) {
-    return LeContador(conteudo).motivo;
-}
-
-QString ContadorGravado() {
-    ConfereLugarGerenciador(ContadorRecusado);
-    const QString arquivo = ArquivoGerenciador();
-    const QByteArray conteudo = LeArquivoDeCaminhos(arquivo);
-    // The number is the history's to tell, never the clerk's: a line left without one makes the
-    // counter unsure, and the next send reads it from the history.
-    const QString corrija = QStringLiteral(
-        " Corrija o arquivo, ou deixe nele a linha contadorNubrixel= sem número: o contador de transmissões "
-        "será então conferido no histórico de arquivos enviados antes da próxima transmissão; nenhum "
-        "arquivo foi transmitido.");
-    if (const QString ilegivel = MotivoContadorIlegivel(conteudo); !ilegivel.isEmpty())
-        throw Erro(ContadorRecusado, MotivoContadorIlegivel(arquivo, ilegivel) + corrija);
-    const std::optional<QString> gravado = ValorDoContador(conteudo);
-    // An empty file, or a counter line without a number: the value the start-up took stands when it
-    // is a counter, else "0" (the counter is then unsure, and the history is asked before the name
-    // goes), and the next store writes it.
-    const QString valor = gravado && !gravado->isEmpty()     ? *gravado
-                          : ContadorValido(contadorNubrixel) ? contadorNubrixel
-                                                             : QStringLiteral("0");
-    if (!ContadorValido(valor))
-        throw Erro(ContadorRecusado, MotivoContadorInvalido(arquivo, valor) + corrija);
-    return valor;
-}
-
-void GuardaContador(const QString& valor) {
-    const QString memoria = contadorNubrixel;
-    contadorNubrixel = valor;
-    try {
-        EscreveGerenciador();
-    } catch (...) {
-        contadorNubrixel = memoria;
-        throw;
-    }
-}
-
-bool ElevaContador(const QString& valor) {
-    if (!ContadorValido(valor))
-        return false;
-    QString gravado;
-    try {
-        gravado = ContadorGravado();
-    } catch (const Erro&) {
-        return false;
-    }
-    if (valor.toULongLong() <= gravado.toULongLong())
-        return false;
-    GuardaContador(valor);
-    return true;
-}
-
-bool ContadorIncerto() {
-    if (MarcaContadorPresente())
-        return true;
-    const GerenciadorNoDisco g = LeGerenciadorNoDisco();
-    return !GerenciadorSelado(g) || ValorDoContador(g.conteudo).value_or(QString()).isEmpty();
-}
-
-namespace {
-
-// What the mark holds: the line for whoever opens it, as it always was, and its cause on a line of
-// its own.
-QByteArray ConteudoMarca(CausaMarca causa) {
-    QByteArray c = QByteArrayLiteral("O contador de transmissões será conferido no histórico de arquivos "
-                                     "enviados antes da próxima transmissão.\r\n");
-    switch (causa) {
-    case CausaMarca::Desconhecida:
-        break;
-    case CausaMarca::Inicio:
-        c += "causa=inicio\r\n";
-        break;
-    case CausaMarca::Regravacao:
-        c += "causa=regravacao\r\n";
-        break;
-    case CausaMarca::Restauracao:
-        c += "causa=restauracao\r\n";
-        break;
-    }
-    return c;
-}
-
-} // namespace
-
-bool MarcaContadorPresente() {
-    struct stat st {};
-    const QString marca = caminhoAplicacao + kMarcaIncerto;
-    return ::lstat(QFile::encodeName(marca).constData(), &st) == 0 || errno != ENOENT;
-}
-
-void MarcaContadorIncerto(CausaMarca causa) {
-    GravaArquivoAtomico(caminhoAplicacao + kMarcaIncerto, ConteudoMarca(causa), 0600);
-}
-
-CausaMarca CausaDaMarca() {
-    // The longest mark the program writes, and one byte more to tell a longer one.
-    constexpr size_t maximo = 512;
-    const int fd = ::open(QFile::encodeName(caminhoAplicacao + kMarcaIncerto).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return CausaMarca::Desconhecida;
-    QByteArray lido;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        char buf[maximo + 1];
-        size_t n = 0;
-        while (n < sizeof buf) {
-            const ssize_t r = ::read(fd, buf + n, sizeof buf - n);
-            if (r < 0 && errno == EINTR)
-                continue;
-            if (r <= 0) {
-                if (r < 0)
-                    n = sizeof buf;
-                break;
-            }
-            n += size_t(r);
-        }
-        if (n <= maximo)
-            lido = QByteArray(buf, qsizetype(n));
-    }
-    ::close(fd);
-    for (const CausaMarca c : {CausaMarca::Inicio, CausaMarca::Regravacao, CausaMarca::Restauracao})
-        if (!lido.isEmpty() && lido == ConteudoMarca(c))
-            return c;
-    return CausaMarca::Desconhecida;
-}
-
-void ConfereMarcaContador() {
-    struct stat st {};
-    const QString marca = caminhoAplicacao + kMarcaIncerto;
-    if (::lstat(QFile::encodeName(marca).constData(), &st) == 0 && S_ISDIR(st.st_mode))
-        throw Erro(ContadorRecusado,
-                   QStringLiteral("No lugar da marca do contador de transmissões (o arquivo ") + marca +
-                       QStringLiteral(") há uma pasta, e o programa não pode saber se o contador foi "
-                                      "conferido. Mova essa pasta para fora da pasta do programa; nenhum "
-                                      "arquivo foi transmitido."));
-}
-
-void ConfirmaContador() {
-    ConfereMarcaContador();
-    const QByteArray marca = QFile::encodeName(caminhoAplicacao + kMarcaIncerto);
-    if (::unlink(marca.constData()) != 0) {
-        if (errno == ENOENT)
-            return;
-        LancaErro(erros::AcessoNegado, caminhoAplicacao + kMarcaIncerto + QStringLiteral(": ") +
-                                           QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    const int pasta =
-        ::open(QFile::encodeName(caminhoAplicacao).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (pasta >= 0) {
-        ::fsync(pasta);
-        ::close(pasta);
-    }
 }
 
 void EscreveGerenciador() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "plataforma/Erro.h"
+#include "program/core/ContadorGerenciador.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,74 +39,6 @@ bool ExisteGerenciador();
 // A key written twice takes its last line. What stands there and cannot be read is told in a plain
 // box, and nothing is read.
 void carregaGerenciador();
-// A transmission counter as the file may hold it: 1 to 15 digits 0-9 and nothing else (no sign,
-// blank, point, exponent or other script's digits). Every value its step makes is one of these
-// (ProximoContadorNubrixel wraps the largest to "001").
-bool ContadorValido(const QString& valor);
-// The error number of a counter refused for what "gerenciador.txt" holds: a value that is no
-// counter, a counter line that cannot be read as one; and what stands in the file's place and is not
-// written over (EscreveGerenciador). No fault of the program: the clerk puts the file right, and the
-// refusal is a plain message (MostraRecusaContador), never the error window.
-inline constexpr int ContadorRecusado = 322;
-// Why the counter of the paths file `conteudo` cannot be read, empty when it can: the file is not
-// UTF-8 text (UTF-16 or UTF-32 with their byte-order mark, UTF-16 without it, a stray NUL byte: each
-// told as what it is, where it lies, and how to put it right), a line looks like the
-// counter's but is not written as "contadorNubrixel=<number>" (the key in another case, misspelt by
-// up to two letters, blanks around it or around "=", a line of the key without "="), or a file with
-// content holds no counter line at all. An empty file has no counter to read (the start-up's value
-// stands, and the counter is unsure: ContadorIncerto).
-QString MotivoContadorIlegivel(const QByteArray& conteudo);
-// The transmission counter as "gerenciador.txt" holds it now, read as the start-up reads the file
-// (of a key written twice, the last line). An empty file, or a counter line without a number:
-// contadorNubrixel, the value the start-up took, when it is a counter, else "0" (the counter is then
-// unsure). The one reader of the counter on disk: every number a transmission carries comes from it. Raises
-// zub::Erro naming the file when it cannot be read (ContadorRecusado when it holds no counter that can be
-// read, or a value that is no counter, or a folder stands in its place).
-QString ContadorGravado();
-// Stores `valor` as the counter on disk, through the one writer of "gerenciador.txt" (synced);
-// contadorNubrixel holds it. A failure raises zub::Erro and leaves memory as it was.
-void GuardaContador(const QString& valor);
-// A counter from elsewhere (a backup's): stored when it is a counter and higher than the one on
-// disk, which is never lowered; true when stored. A counter on disk that cannot be read is left
-// for the clerk to put right (ContadorGravado tells it). Raises zub::Erro when the store fails.
-bool ElevaContador(const QString& valor);
-
-// The counter is unsure when the program cannot vouch that no later name left with it: the paths
-// file was made afresh (a new installation, an emptied file made again), a backup was restored, or
-// the file on disk is not the one the program's writer wrote last (typed in by hand, emptied,
-// replaced or put back while the program was closed, written back by the options' window from a
-// counter that was already unsure; or brought back by a restore, a snapshot or a sync tool, whatever
-// it copied back beside it), or its counter line holds no number. Then the server's history decides
-// before a name goes (ContadorNubrixel.h). Kept as a mark file beside "gerenciador.txt", and as the
-// writer's stamp of the file it wrote (its device, inode and change time to the nanosecond, taken
-// after the rename that put it in place, and the digest of its bytes); a mark that cannot be
-// examined counts as present.
-bool ContadorIncerto();
-// Why the program left its mark, written into it on a line of its own ("causa=..."), after the line
-// that says what the mark is for. `Inicio`: the start-up found no "gerenciador.txt" it could read
-// (none, a damaged one, or one it could not read) and made it afresh or went on with the default
-// paths. `Regravacao`: the program rewrote a file it found changed outside it (the options' window,
-// a stored counter). `Restauracao`: a backup was restored. `Desconhecida`: a mark that holds none of
-// these as the program writes them (one written by an earlier version, which held only the first
-// line; an empty one, anything else; one that cannot be read, or that is no regular file).
-enum class CausaMarca { Desconhecida, Inicio, Regravacao, Restauracao };
-// Sets the mark with its cause (synced), written over a mark already there: the newer cause stands
-// (a rebuild or a restore is the last thing the clerk saw the program do). The rewrite of a changed
-// file marks only where no mark is there, and so keeps the cause of one that is (EscreveGerenciador).
-// Raises zub::Erro when it cannot be written.
-void MarcaContadorIncerto(CausaMarca causa);
-// Whether something is in the mark's place: anything there counts (one that cannot be examined too:
-// it cannot be told from a mark).
-bool MarcaContadorPresente();
-// The cause the mark holds: read without following a link, without waiting, a few bytes at most;
-// `Desconhecida` for anything else in its place, or none.
-CausaMarca CausaDaMarca();
-// Refuses a folder in the mark's place (it cannot be removed, and no one can tell what put it there):
-// raises zub::Erro (ContadorRecusado) naming what to move.
-void ConfereMarcaContador();
-// Removes the mark (the removal synced): the history said which names are free. A folder in its
-// place: ConfereMarcaContador's refusal.
-void ConfirmaContador();
 // Writes the eight globals into "gerenciador.txt", replacing the file atomically, and stamps it as
 // the program's own; a file it replaces that was not (ContadorIncerto) leaves the mark first. A
 // failure goes to the error window ("Repetir" writes again); what stands in the file's place and is

@@ -1,0 +1,113 @@
+// What the reader and writer of the paths file (Caminhos.cpp) and the counter it holds
+// (ContadorGerenciador.cpp) share; for those two files only.
+#pragma once
+
+#include "comum/LeituraConfiguracao.h"
+#include "program/core/LeitorLinhas.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+#include <string_view>
+
+namespace zub {
+
+// The paths file (Caminhos.cpp), as the counter reads it.
+
+// The program's own record of the last "gerenciador.txt" it wrote (SeloGerenciador).
+inline const QString kSeloGerenciador = QStringLiteral("contadorNubrixel.selo");
+
+// The bytes of a paths file ("gerenciador.txt" and the older ones), read as the other settings
+// files are: only a regular file of a sane size, opened without waiting (a FIFO or a device
+// there would hang the start-up for good). Empty for an empty file; what keeps it from being
+// read raises Erro naming the file.
+QByteArray LeArquivoDeCaminhos(const QString& caminho);
+
+// The paths file of the program folder, found without regard to case.
+QString ArquivoGerenciador();
+
+// The text of a paths file with its lines ended by LF (CR LF, LF): a file whose lines end in CR
+// alone (no LF anywhere: an older Mac editor wrote it) has each CR taken for the line's end; in any
+// other file a CR that is not before a LF is a character of its line.
+QByteArray ComFimDeLinhaLF(const QByteArray& conteudo);
+
+// A folder in the paths file's place (the start-up tells it and leaves it; no one can tell what put it
+// there): it is neither read nor written over or into.
+bool PastaNoLugarGerenciador();
+
+// Refuses such a folder: raises zub::Erro numbered `numero`, naming what to move.
+void ConfereLugarGerenciador(int numero);
+
+// A line of the file as a message may quote it: its control characters as blanks, at most 80
+// characters.
+QString LinhaCitada(const QString& linha);
+
+// What a file that holds NUL bytes or begins with a UTF-16 or UTF-32 mark holds instead of UTF-8 text,
+// and how to put it right; empty for any other file. UTF-16 without a mark shows as a NUL at every
+// other byte; a stray NUL is told where it lies.
+QString BytesQueNaoSaoTexto(const QByteArray& conteudo);
+
+// Each line of "gerenciador.txt" as the file's rule reads it, in order: the key before the first
+// "=" and the value after it, both as they stand (blanks are part of them); no key for a line
+// without "=". The start-up and the counter's reader both read it so: a key written twice takes its
+// last line.
+template <class F> void PercorreGerenciador(const QByteArray& conteudoLido, F&& porLinha) {
+    const QByteArray conteudo = ComFimDeLinhaLF(conteudoLido);
+    for (const std::string_view bruta :
+         comum::LinhasSemAparar(std::string_view(conteudo.data(), conteudo.size()))) {
+        const QString linha = TextoDeUtf8(QByteArrayView(bruta.data(), qsizetype(bruta.size())));
+        const qsizetype igual = linha.indexOf(QLatin1Char('='));
+        if (igual < 0)
+            porLinha(linha, std::optional<QString>(), QString());
+        else
+            porLinha(linha, std::optional<QString>(linha.left(igual)), linha.mid(igual + 1));
+    }
+}
+
+// The counter on disk (ContadorGerenciador.cpp), as the start-up's reading and the writer use it.
+
+// The refusals of a counter of the paths file `arquivo`: a value that is no counter, and a counter
+// line that cannot be read (`porque`).
+QString MotivoContadorInvalido(const QString& arquivo, const QString& valor);
+QString MotivoContadorIlegivel(const QString& arquivo, const QString& porque);
+
+// The line of `conteudo` that looks like the counter's without being written as it, if any.
+std::optional<QString> LinhaParecidaComContador(const QString& linha, const std::optional<QString>& chave);
+
+// How the counter line of a paths file reads: the reason it cannot (empty when it can), and whether
+// the start-up tells it (the file's own fault: another encoding, a line like the counter's), or only
+// the transmissions refuse it (no counter line: the start-up leaves a missing key at its default).
+struct LeituraContador {
+    QString motivo;
+    bool ditoNoInicio = false;
+    QString linha; // the line like the counter's, quoted
+};
+
+// How the counter line of the paths file `conteudo` reads.
+LeituraContador LeContador(const QByteArray& conteudo);
+
+// The counter's value in a paths file (the last line of the key), nothing without such a line.
+std::optional<QString> ValorDoContador(const QByteArray& conteudo);
+
+// The paths file as it is on disk now, with its stamp: the file's device and inode, its change time
+// to the nanosecond, and the digest of its bytes. A file put in its place, even with the same bytes,
+// is another one; and what a restore, a snapshot or a rename brings back is not the file the program
+// wrote last either, even where it gets that file's inode number again: a link, a rename, a write,
+// a change of mode or owner and an extraction all set the change time, and nothing sets it back. So
+// a stamp taken after the writer's rename holds only until anything else touches the file (the
+// program itself changes nothing of it between its writes: no link, no mode, no owner). A stamp of
+// an older layout (no change time) is no stamp: the counter is then unsure, and the history decides.
+// No stamp when there is no regular file there or it cannot be read, or it changed while read.
+struct GerenciadorNoDisco {
+    QByteArray conteudo;
+    std::optional<QByteArray> selo;
+};
+
+GerenciadorNoDisco LeGerenciadorNoDisco();
+
+// Whether the paths file on disk is the one the program's writer wrote last: its stamp is the one
+// the writer kept beside it.
+bool GerenciadorSelado(const GerenciadorNoDisco& g);
+
+} // namespace zub

@@ -1,0 +1,327 @@
+#include "program/core/ContadorGerenciador.h"
+
+#include "plataforma/Arquivos.h"
+#include "program/core/Caminhos.h"
+#include "program/core/CaminhosInterno.h"
+#include "program/core/Globais.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace zub {
+namespace {
+
+const QString kChaveContador = QStringLiteral("contadorNubrixel");
+const QString kMarcaIncerto = QStringLiteral("contadorNubrixel.incerto");
+
+// The edit distance of two texts, a swap of two neighbours counting as one edit; stops counting
+// past `limite` (answers limite + 1).
+int DistanciaEdicao(const QString& a, const QString& b, int limite) {
+    if (std::abs(int(a.size()) - int(b.size())) > limite)
+        return limite + 1;
+    const int n = int(a.size()), m = int(b.size());
+    std::vector<std::vector<int>> d(size_t(n) + 1, std::vector<int>(size_t(m) + 1));
+    for (int i = 0; i <= n; ++i)
+        d[size_t(i)][0] = i;
+    for (int j = 0; j <= m; ++j)
+        d[0][size_t(j)] = j;
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= m; ++j) {
+            const int custo = a[i - 1] == b[j - 1] ? 0 : 1;
+            int v = std::min({d[size_t(i - 1)][size_t(j)] + 1, d[size_t(i)][size_t(j - 1)] + 1,
+                              d[size_t(i - 1)][size_t(j - 1)] + custo});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                v = std::min(v, d[size_t(i - 2)][size_t(j - 2)] + 1);
+            d[size_t(i)][size_t(j)] = v;
+        }
+    }
+    return std::min(d[size_t(n)][size_t(m)], limite + 1);
+}
+
+// A key (or, for a line without "=", its first word) that looks like the counter's without being
+// written as it: another case, blanks or a byte-order mark around it, up to two letters wrong,
+// or any key that begins with "contador".
+bool ParecidaComContador(const QString& chave) {
+    QString t = chave;
+    t.remove(QChar(0xFEFF));
+    t = t.trimmed().toCaseFolded();
+    static const QString alvo = kChaveContador.toCaseFolded();
+    return !t.isEmpty() && (t.startsWith(QLatin1String("contador")) || DistanciaEdicao(t, alvo, 2) <= 2);
+}
+
+bool MesmoArquivoMesmaVersao(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+           a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+} // namespace
+
+// What the reading and the writer of the paths file use of the counter (CaminhosInterno.h).
+
+QString MotivoContadorInvalido(const QString& arquivo, const QString& valor) {
+    return QStringLiteral("O contador de transmissões (contadorNubrixel) do arquivo ") + arquivo +
+           QStringLiteral(" não é um número: «") + valor + QStringLiteral("».");
+}
+
+QString MotivoContadorIlegivel(const QString& arquivo, const QString& porque) {
+    return QStringLiteral("O contador de transmissões (contadorNubrixel) do arquivo ") + arquivo +
+           QStringLiteral(" não pode ser lido: ") + porque + QLatin1Char('.');
+}
+
+std::optional<QString> LinhaParecidaComContador(const QString& linha, const std::optional<QString>& chave) {
+    if (chave == kChaveContador)
+        return std::nullopt;
+    const QString primeira =
+        chave ? *chave : linha.trimmed().section(QRegularExpression(QStringLiteral("[\\s:]")), 0, 0);
+    if (!ParecidaComContador(primeira))
+        return std::nullopt;
+    return linha;
+}
+
+LeituraContador LeContador(const QByteArray& conteudo) {
+    if (conteudo.isEmpty())
+        return {};
+    if (const QString bytes = BytesQueNaoSaoTexto(conteudo); !bytes.isEmpty())
+        return {bytes, true, {}};
+    bool achou = false;
+    std::optional<QString> parecida;
+    PercorreGerenciador(conteudo,
+                        [&](const QString& linha, const std::optional<QString>& chave, const QString&) {
+                            if (chave == kChaveContador)
+                                achou = true;
+                            else if (!parecida)
+                                parecida = LinhaParecidaComContador(linha, chave);
+                        });
+    if (parecida)
+        return {QStringLiteral("a linha «") + LinhaCitada(*parecida) +
+                    QStringLiteral(
+                        "» parece ser a do contador, mas não está escrita como contadorNubrixel=<número>"),
+                true, LinhaCitada(*parecida)};
+    if (!achou)
+        return {QStringLiteral("o arquivo não tem a linha contadorNubrixel=<número>"), false, {}};
+    return {};
+}
+
+std::optional<QString> ValorDoContador(const QByteArray& conteudo) {
+    std::optional<QString> valor;
+    PercorreGerenciador(conteudo, [&](const QString&, const std::optional<QString>& chave, const QString& v) {
+        if (chave == kChaveContador)
+            valor = v;
+    });
+    return valor;
+}
+
+GerenciadorNoDisco LeGerenciadorNoDisco() {
+    const QString arquivo = ArquivoGerenciador();
+    const QByteArray nome = QFile::encodeName(arquivo);
+    GerenciadorNoDisco g;
+    struct stat antes {};
+    if (::lstat(nome.constData(), &antes) != 0 || !S_ISREG(antes.st_mode))
+        return g;
+    try {
+        g.conteudo = LeArquivoDeCaminhos(arquivo);
+    } catch (const Erro&) {
+        return g;
+    }
+    struct stat depois {};
+    if (::lstat(nome.constData(), &depois) != 0 || !MesmoArquivoMesmaVersao(antes, depois))
+        return g;
+    g.selo = QByteArrayLiteral("dispositivo=") + QByteArray::number(qulonglong(antes.st_dev)) +
+             QByteArrayLiteral("\r\ninode=") + QByteArray::number(qulonglong(antes.st_ino)) +
+             QByteArrayLiteral("\r\nalteracao=") + QByteArray::number(qlonglong(antes.st_ctim.tv_sec)) + '.' +
+             QByteArray::number(qlonglong(antes.st_ctim.tv_nsec)).rightJustified(9, '0') +
+             QByteArrayLiteral("\r\nsha256=") +
+             QCryptographicHash::hash(g.conteudo, QCryptographicHash::Sha256).toHex() +
+             QByteArrayLiteral("\r\n");
+    return g;
+}
+
+bool GerenciadorSelado(const GerenciadorNoDisco& g) {
+    if (!g.selo)
+        return false;
+    try {
+        return LeArquivoDeCaminhos(caminhoAplicacao + kSeloGerenciador) == *g.selo;
+    } catch (const Erro&) {
+        return false;
+    }
+}
+
+bool ContadorValido(const QString& valor) {
+    if (valor.isEmpty() || valor.size() > 15)
+        return false;
+    for (const QChar c : valor)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+QString MotivoContadorIlegivel(const QByteArray& conteudo) {
+    return LeContador(conteudo).motivo;
+}
+
+QString ContadorGravado() {
+    ConfereLugarGerenciador(ContadorRecusado);
+    const QString arquivo = ArquivoGerenciador();
+    const QByteArray conteudo = LeArquivoDeCaminhos(arquivo);
+    // The number is the history's to tell, never the clerk's: a line left without one makes the
+    // counter unsure, and the next send reads it from the history.
+    const QString corrija = QStringLiteral(
+        " Corrija o arquivo, ou deixe nele a linha contadorNubrixel= sem número: o contador de transmissões "
+        "será então conferido no histórico de arquivos enviados antes da próxima transmissão; nenhum "
+        "arquivo foi transmitido.");
+    if (const QString ilegivel = MotivoContadorIlegivel(conteudo); !ilegivel.isEmpty())
+        throw Erro(ContadorRecusado, MotivoContadorIlegivel(arquivo, ilegivel) + corrija);
+    const std::optional<QString> gravado = ValorDoContador(conteudo);
+    // An empty file, or a counter line without a number: the value the start-up took stands when it
+    // is a counter, else "0" (the counter is then unsure, and the history is asked before the name
+    // goes), and the next store writes it.
+    const QString valor = gravado && !gravado->isEmpty()     ? *gravado
+                          : ContadorValido(contadorNubrixel) ? contadorNubrixel
+                                                             : QStringLiteral("0");
+    if (!ContadorValido(valor))
+        throw Erro(ContadorRecusado, MotivoContadorInvalido(arquivo, valor) + corrija);
+    return valor;
+}
+
+void GuardaContador(const QString& valor) {
+    const QString memoria = contadorNubrixel;
+    contadorNubrixel = valor;
+    try {
+        EscreveGerenciador();
+    } catch (...) {
+        contadorNubrixel = memoria;
+        throw;
+    }
+}
+
+bool ElevaContador(const QString& valor) {
+    if (!ContadorValido(valor))
+        return false;
+    QString gravado;
+    try {
+        gravado = ContadorGravado();
+    } catch (const Erro&) {
+        return false;
+    }
+    if (valor.toULongLong() <= gravado.toULongLong())
+        return false;
+    GuardaContador(valor);
+    return true;
+}
+
+bool ContadorIncerto() {
+    if (MarcaContadorPresente())
+        return true;
+    const GerenciadorNoDisco g = LeGerenciadorNoDisco();
+    return !GerenciadorSelado(g) || ValorDoContador(g.conteudo).value_or(QString()).isEmpty();
+}
+
+namespace {
+
+// What the mark holds: the line for whoever opens it, as it always was, and its cause on a line of
+// its own.
+QByteArray ConteudoMarca(CausaMarca causa) {
+    QByteArray c = QByteArrayLiteral("O contador de transmissões será conferido no histórico de arquivos "
+                                     "enviados antes da próxima transmissão.\r\n");
+    switch (causa) {
+    case CausaMarca::Desconhecida:
+        break;
+    case CausaMarca::Inicio:
+        c += "causa=inicio\r\n";
+        break;
+    case CausaMarca::Regravacao:
+        c += "causa=regravacao\r\n";
+        break;
+    case CausaMarca::Restauracao:
+        c += "causa=restauracao\r\n";
+        break;
+    }
+    return c;
+}
+
+} // namespace
+
+bool MarcaContadorPresente() {
+    struct stat st {};
+    const QString marca = caminhoAplicacao + kMarcaIncerto;
+    return ::lstat(QFile::encodeName(marca).constData(), &st) == 0 || errno != ENOENT;
+}
+
+void MarcaContadorIncerto(CausaMarca causa) {
+    GravaArquivoAtomico(caminhoAplicacao + kMarcaIncerto, ConteudoMarca(causa), 0600);
+}
+
+CausaMarca CausaDaMarca() {
+    // The longest mark the program writes, and one byte more to tell a longer one.
+    constexpr size_t maximo = 512;
+    const int fd = ::open(QFile::encodeName(caminhoAplicacao + kMarcaIncerto).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return CausaMarca::Desconhecida;
+    QByteArray lido;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        char buf[maximo + 1];
+        size_t n = 0;
+        while (n < sizeof buf) {
+            const ssize_t r = ::read(fd, buf + n, sizeof buf - n);
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0) {
+                if (r < 0)
+                    n = sizeof buf;
+                break;
+            }
+            n += size_t(r);
+        }
+        if (n <= maximo)
+            lido = QByteArray(buf, qsizetype(n));
+    }
+    ::close(fd);
+    for (const CausaMarca c : {CausaMarca::Inicio, CausaMarca::Regravacao, CausaMarca::Restauracao})
+        if (!lido.isEmpty() && lido == ConteudoMarca(c))
+            return c;
+    return CausaMarca::Desconhecida;
+}
+
+void ConfereMarcaContador() {
+    struct stat st {};
+    const QString marca = caminhoAplicacao + kMarcaIncerto;
+    if (::lstat(QFile::encodeName(marca).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        throw Erro(ContadorRecusado,
+                   QStringLiteral("No lugar da marca do contador de transmissões (o arquivo ") + marca +
+                       QStringLiteral(") há uma pasta, e o programa não pode saber se o contador foi "
+                                      "conferido. Mova essa pasta para fora da pasta do programa; nenhum "
+                                      "arquivo foi transmitido."));
+}
+
+void ConfirmaContador() {
+    ConfereMarcaContador();
+    const QByteArray marca = QFile::encodeName(caminhoAplicacao + kMarcaIncerto);
+    if (::unlink(marca.constData()) != 0) {
+        if (errno == ENOENT)
+            return;
+        LancaErro(erros::AcessoNegado, caminhoAplicacao + kMarcaIncerto + QStringLiteral(": ") +
+                                           QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    const int pasta =
+        ::open(QFile::encodeName(caminhoAplicacao).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (pasta >= 0) {
+        ::fsync(pasta);
+        ::close(pasta);
+    }
+}
+
+} // namespace zub

@@ -1,0 +1,40 @@
+// What the tests of the paths file and of the counter it holds share: a program folder with the
+// program's globals reset before and after each test, and a text as an editor saves it in UTF-16.
+#pragma once
+
+#include "program/core/Globais.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace {
+
+class AmbienteCaminhos : public zub::teste::AmbienteTeste {
+protected:
+    void SetUp() override {
+        AmbienteTeste::SetUp();
+        zub::ReiniciaGlobais();
+    }
+    void TearDown() override {
+        zub::ReiniciaGlobais();
+        AmbienteTeste::TearDown();
+    }
+};
+
+// A text as an editor saves it in UTF-16 (Windows' "Unicode"), byte by byte, with or without the
+// byte-order mark.
+QByteArray Utf16(const QByteArray& utf8, bool bigEndian, bool marca) {
+    const QString t = QString::fromUtf8(utf8);
+    QByteArray b;
+    if (marca)
+        b += bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+    for (const QChar c : t) {
+        const char alto = char(c.unicode() >> 8), baixo = char(c.unicode() & 0xff);
+        b += bigEndian ? QByteArray{&alto, 1} + QByteArray{&baixo, 1}
+                       : QByteArray{&baixo, 1} + QByteArray{&alto, 1};
+    }
+    return b;
+}
+
+} // namespace
