@@ -31,7 +31,9 @@ QString MotivoContadorIlegivel(const QByteArray& conteudo);
 // contadorNubrixel, the value the start-up took, when it is a counter, else "0" (the counter is then
 // unsure). The one reader of the counter on disk: every number a transmission carries comes from it. Raises
 // zub::Erro naming the file when it cannot be read (ContadorRecusado when it holds no counter that can be
-// read, or a value that is no counter, or a folder stands in its place).
+// read, or a value that is no counter, or a folder stands in its place, or what stands there cannot be read
+// whole: a FIFO, a device, a file of more than a megabyte, one the program's user may not read, told in the
+// words its writers refuse it with).
 QString ContadorGravado();
 // Stores `valor` as the counter on disk, through the one writer of "gerenciador.txt" (synced);
 // contadorNubrixel holds it. A failure raises zub::Erro and leaves memory as it was.

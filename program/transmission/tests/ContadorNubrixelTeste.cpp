@@ -628,6 +628,59 @@ TEST_F(ConfereContador, ArquivoMudadoDuranteAConsultaNaoRepeteONumero) {
     }
 }
 
+// What stands in the paths file's place and cannot be read whole (a FIFO, a file of more than a megabyte,
+// one the program's user may not read), put there after the start-up: a press stops before anything is
+// reserved or sent, with a plain box that names the file and what it is, in the words the writers refuse
+// it with (the options' OK), never the error window; what stands there is left as it was.
+TEST_F(ConfereContador, ArquivoDeCaminhosQueNaoSeLePorInteiroEDitoNumaCaixaSimples) {
+    const QString arquivo = complementar();
+    const QString gerenciador = caminho("gerenciador.txt");
+    const struct {
+        const char* forma;
+        std::function<void()> planta;
+        const char* diz; // after the file's path
+    } casos[] = {
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(gerenciador).constData(), 0600), 0); },
+         " é um FIFO (pipe nomeado), e não um arquivo comum. O programa não o leu por inteiro"},
+        {"mais de um megabyte",
+         [&] {
+             gravaArquivo("gerenciador.txt",
+                          leArquivo("gerenciador.txt") + QByteArray(2 * 1024 * 1024, '#') + "\r\n");
+         },
+         " tem mais de 1048576 bytes: não é o arquivo de caminhos, que tem oito linhas. O programa não o leu "
+         "por inteiro"},
+    };
+    const QByteArray original = leArquivo("gerenciador.txt");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        QFile::remove(gerenciador);
+        c.planta();
+        const auto enviados = servidor->Enviados().size();
+        const int consultas = consultasHistorico();
+        dialogos().limpa();
+        EXPECT_EQ(transmite(arquivo), FimTransmissaoArquivo::Recusada);
+        ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem);
+        const QString m = dialogos().exibidas()[0].texto;
+        EXPECT_TRUE(m.startsWith("O arquivo " + gerenciador + QString::fromUtf8(c.diz))) << m.toStdString();
+        EXPECT_TRUE(m.endsWith("; nada foi gravado, e nenhum arquivo foi transmitido.")) << m.toStdString();
+        // The writers say the same of it.
+        dialogos().limpa();
+        gravaGerenciador();
+        ASSERT_EQ(dialogos().mensagens().size(), 1);
+        EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem);
+        EXPECT_EQ(dialogos().mensagens()[0], m);
+        EXPECT_EQ(servidor->Enviados().size(), enviados) << "nothing sent";
+        EXPECT_EQ(consultasHistorico(), consultas) << "the history not asked";
+        EXPECT_FALSE(RegistroEnvioPendente().has_value());
+        EXPECT_TRUE(QDir(DirOrig).entryList(QDir::Files).isEmpty());
+        QFileInfo lugar(gerenciador);
+        EXPECT_TRUE(lugar.exists()) << "left where it was";
+        QFile::remove(gerenciador);
+        gravaArquivo("gerenciador.txt", original);
+    }
+}
+
 // A folder where the mark goes: the send stops before the history is asked, with a plain box that
 // names the folder to move, never the error window; nothing goes and the counter stays.
 TEST_F(ConfereContador, PastaNoLugarDaMarcaEDitaNumaCaixaSimples) {
