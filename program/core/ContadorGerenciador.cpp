@@ -228,6 +228,10 @@ bool ElevaContador(const QString& valor) {
     return true;
 }
 
+QByteArray SeloGerenciadorAgora() {
+    return LeGerenciadorNoDisco().selo.value_or(QByteArray());
+}
+
 bool ContadorIncerto() {
     if (MarcaContadorPresente())
         return true;

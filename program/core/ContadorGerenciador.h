@@ -54,6 +54,10 @@ bool ElevaContador(const QString& valor);
 // after the rename that put it in place, and the digest of its bytes); a mark that cannot be
 // examined counts as present.
 bool ContadorIncerto();
+// The stamp of "gerenciador.txt" as it is on disk now, as its writer keeps it (device, inode, change time to
+// the nanosecond, digest of its bytes): two reads give the same only for one file left untouched between
+// them. Empty when no regular file is there, it cannot be read, or it changed while read.
+QByteArray SeloGerenciadorAgora();
 // Why the program left its mark, written into it on a line of its own ("causa=..."), after the line
 // that says what the mark is for. `Inicio`: the start-up found no "gerenciador.txt" it could read
 // (none, a damaged one, or one it could not read) and made it afresh or went on with the default

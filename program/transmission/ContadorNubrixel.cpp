@@ -325,9 +325,40 @@ ConferenciaContador ConferenciaDaDecisao(const DecisaoContador& d) {
     return c;
 }
 
+namespace {
+
+// The refusal of a press whose counter file changed while the history was read: what it held as the press
+// saw it last (`antes`), and what it holds now.
+[[noreturn]] void RecusaContadorMudado(const QString& antes, const EstadoContador& agora) {
+    QString texto =
+        QStringLiteral("O arquivo gerenciador.txt mudou enquanto o histórico de arquivos enviados "
+                       "era consultado");
+    if (agora.gravado != antes)
+        texto += QStringLiteral(": ele tinha o contador de transmissões em ") + Tres(antes) +
+                 QStringLiteral(", e tem agora ") + Tres(agora.gravado);
+    texto += QStringLiteral(". ");
+    if (agora.incerto())
+        texto += agora.porque() + QStringLiteral(". ");
+    throw Erro(ContadorRecusado,
+               texto +
+                   QStringLiteral("Nenhum número foi reservado, e nenhum arquivo foi transmitido. Transmita "
+                                  "de novo: o histórico de arquivos enviados será consultado outra vez "
+                                  "antes do envio."));
+}
+
+} // namespace
+
+void ConfereContadorDecidido(const NumeroDecidido& decidido) {
+    const EstadoContador agora = LeEstadoContador();
+    if (agora.gravado != decidido.gravado || agora.incerto())
+        RecusaContadorMudado(decidido.gravado, agora);
+}
+
 ConferenciaContador
 ConfereContadorNoHistorico(const std::function<QStringList(const QString& contador)>& nomes) {
     LidoParaDecidir l;
+    // The file the decision reads, told apart from any put in its place while the history is read.
+    const QByteArray selo = SeloGerenciadorAgora();
     l.estado = LeEstadoContador();
     l.codigoUsuario = sCodigoUsuarioPadrao;
     l.codigoPrestador = sCodigoNubrixel;
@@ -343,6 +374,8 @@ ConfereContadorNoHistorico(const std::function<QStringList(const QString& contad
         l.erroConsulta = e.descricao();
     }
     const DecisaoContador d = DecideContador(l);
+    if (d.saida == DecisaoContador::Saida::Envia && SeloGerenciadorAgora() != selo)
+        RecusaContadorMudado(l.estado.gravado, LeEstadoContador());
     // Stored before the mark goes: a stop in between leaves the counter unsure, never set back.
     if (d.guarda)
         GuardaContador(*d.guarda);

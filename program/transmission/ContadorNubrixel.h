@@ -74,6 +74,11 @@ struct NumeroDecidido {
     QString numero;
 };
 
+// The counter file as the press's decision left it (`decidido`): raises zub::Erro (ContadorRecusado) when it
+// holds another counter or turned unsure since (changed, replaced or put back from outside the program while
+// the history was read), saying what it holds now. Raises as ContadorGravado does.
+void ConfereContadorDecidido(const NumeroDecidido& decidido);
+
 // What the clerk is told of the check of the counter against the history (ConferenciaDaDecisao).
 struct ConferenciaContador {
     bool livre = true;                      // the next number may be reserved
@@ -158,9 +163,11 @@ ConferenciaContador ConferenciaDaDecisao(const DecisaoContador& decisao);
 // At every press, before the number is reserved: the counter's state read (its mark checked), the
 // history of sent files read once (what its query raises kept as the reason it went unread), the
 // decision taken (DecideContador), the counter stored through the one writer of "gerenciador.txt" and
-// then the mark taken away as it says, and the decision worded. `nomes` gives the names the send would
-// carry under a number. Raises zub::Erro when the counter cannot be read or stored (ContadorRecusado:
-// the counter file's or the mark's fault, the clerk's to put right).
+// then the mark taken away as it says, and the decision worded. A decision to send is taken from the file
+// the press read: when that file changed while the history was read (another file put in its place, or
+// the same one written), nothing is stored, and zub::Erro (ContadorRecusado) says so. `nomes` gives the names
+// the send would carry under a number. Raises zub::Erro when the counter cannot be read or stored
+// (ContadorRecusado: the counter file's or the mark's fault, the clerk's to put right).
 ConferenciaContador
 ConfereContadorNoHistorico(const std::function<QStringList(const QString& contador)>& nomes);
 

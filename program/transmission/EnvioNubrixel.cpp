@@ -24,32 +24,6 @@
 
 namespace zub {
 
-namespace {
-
-// The counter file as the decision left it, or the refusal that says what it holds now.
-void ConfereContadorDecidido(const NumeroDecidido& decidido) {
-    const EstadoContador agora = LeEstadoContador();
-    if (agora.gravado == decidido.gravado && !agora.incerto())
-        return;
-    const auto tres = [](const QString& c) { return c.rightJustified(3, QLatin1Char('0')); };
-    QString texto =
-        QStringLiteral("O arquivo gerenciador.txt mudou enquanto o histórico de arquivos enviados "
-                       "era consultado");
-    if (agora.gravado != decidido.gravado)
-        texto += QStringLiteral(": a consulta deixou o contador de transmissões em ") +
-                 tres(decidido.gravado) + QStringLiteral(", e o arquivo tem agora ") + tres(agora.gravado);
-    texto += QStringLiteral(". ");
-    if (agora.incerto())
-        texto += agora.porque() + QStringLiteral(". ");
-    throw Erro(ContadorRecusado,
-               texto +
-                   QStringLiteral("Nenhum número foi reservado, e nenhum arquivo foi transmitido. Transmita "
-                                  "de novo: o histórico de arquivos enviados será consultado outra vez "
-                                  "antes do envio."));
-}
-
-} // namespace
-
 NumeroReservado ReservaNumeroEnvio(ListaEnvio lista, const QString& origem, const NumeroDecidido& decidido,
                                    const std::function<EnvioPendente(const QString& contador)>& registro) {
     ConfereContadorDecidido(decidido);

@@ -152,6 +152,70 @@ TEST_F(ContadorEnvio, ContadorQueNaoENumeroParaAntesDeEnviar) {
     }
 }
 
+// The reservation takes the number the decision handed it, from the file the decision left: a file
+// changed since (an earlier copy put back, the counter moved) is refused with words that say what it holds,
+// and nothing is recorded or stored; the file the decision left gets the number it decided.
+TEST_F(ContadorEnvio, ReservaSoONumeroDecididoSobreOArquivoQueADecisaoDeixou) {
+    const QString arquivo = complementar();
+    const NumeroDecidido decidido{"41", "42", "43"};
+    const struct {
+        const char* forma;
+        std::function<void()> depois; // what happens to the file after the decision stored 42
+        const char* diz;              // in the refusal (nullptr: reserved)
+    } casos[] = {
+        {"o arquivo que a decisão deixou", [] {}, nullptr},
+        {"uma cópia anterior posta de volta",
+         [this] {
+             const QByteArray com42 = leArquivo("gerenciador.txt");
+             gravaArquivo("gerenciador.txt",
+                          QByteArray(com42).replace("contadorNubrixel=42", "contadorNubrixel=41"));
+         },
+         "mudou enquanto o histórico de arquivos enviados era consultado: ele tinha o contador de "
+         "transmissões "
+         "em 042, e tem agora 041. O contador de transmissões (041) precisa ser conferido"},
+        {"o mesmo contador regravado",
+         [this] { gravaArquivo("gerenciador.txt", leArquivo("gerenciador.txt")); },
+         "mudou enquanto o histórico de arquivos enviados era consultado. O contador de transmissões (042) "
+         "precisa ser conferido"},
+        {"a marca posta", [] { MarcaContadorIncerto(CausaMarca::Restauracao); },
+         "consultado. O contador de transmissões (042) precisa ser conferido antes do próximo envio: o "
+         "programa o marcou ao restaurar uma cópia de segurança."},
+        {"o contador movido pelo gravador do programa", [] { GuardaContador("44"); },
+         "consultado: ele tinha o contador de transmissões em 042, e tem agora 044. Nenhum número foi "
+         "reservado"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        GuardaContador("42");
+        ConfirmaContador();
+        c.depois();
+        const QByteArray antes = leArquivo("gerenciador.txt");
+        const auto reserva = [&] {
+            return ReservaNumeroEnvio(ListaEnvio::Faturamento, arquivo, decidido, [&](const QString& n) {
+                return EnvioPendente{
+                    n, "SMHD" + base("043") + ".035", "SMHP" + base("043"), QDir::cleanPath(arquivo), {}};
+            });
+        };
+        if (!c.diz) {
+            EXPECT_EQ(reserva().contador(), "043");
+            EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=43\r\n"));
+            EXPECT_TRUE(RegistroEnvioPendente().has_value());
+            EsqueceEnvioPendente();
+            continue;
+        }
+        try {
+            reserva();
+            ADD_FAILURE() << "reservado";
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.numero(), ContadorRecusado);
+            EXPECT_TRUE(e.descricao().contains(QString::fromUtf8(c.diz))) << e.descricao().toStdString();
+        }
+        EXPECT_FALSE(RegistroEnvioPendente().has_value());
+        EXPECT_EQ(leArquivo("gerenciador.txt"), antes) << "nothing stored";
+        QFile::remove(caminho("contadorNubrixel.incerto"));
+    }
+}
+
 // The reader takes every value the step makes: each counter the reader takes (around every boundary
 // of its length, the wrap of 999 and the largest) steps to one it takes, and the step of the largest
 // goes back to the start as 999 does.
@@ -552,42 +616,60 @@ TEST_F(ConfereContador, CopiaRestauradaNoDiaDeEnviosNaoRepeteNomes) {
 }
 
 // The counter file changed from outside while the press reads the history (a sync tool or a restore
-// putting an earlier copy back, or the same counter written back over the program's file): the number
-// the decision gave is the one reserved or nothing goes. Here nothing goes, a plain box says why and what
-// the file holds, the file is not written over, and 042, which the insurer holds, never goes twice: the
-// next press reads the history again and goes as 043.
+// putting an earlier copy back, or the same counter written back over the program's file), with the
+// counter sure or unsure (then the decision would store it): the number the decision gave is the one
+// reserved or nothing goes. Here nothing goes, a plain box says why and what the file holds, the file is
+// not written over, and the number the insurer holds never goes twice: the next press reads the history
+// again and goes past it. Each case from its own counter, so that the history lists every name sent.
 TEST_F(ConfereContador, ArquivoMudadoDuranteAConsultaNaoRepeteONumero) {
     const QString arquivo = complementar();
-    const QByteArray com41 = leArquivo("gerenciador.txt");
-    ASSERT_TRUE(com41.contains("contadorNubrixel=41\r\n"));
+    const QString mudou =
+        "O arquivo gerenciador.txt mudou enquanto o histórico de arquivos enviados era consultado";
+    const QString deFora = "precisa ser conferido antes do próximo envio: o arquivo gerenciador.txt não é o "
+                           "que o programa gravou por último";
+    const QString marcado = "precisa ser conferido antes do próximo envio: o programa o marcou ao restaurar "
+                            "uma cópia de segurança.";
     const struct {
         const char* forma;
-        bool anterior; // the earlier copy (41) put back; else the file as it is (42) written again
-        const char* diz;
+        int contador;  // the counter before the first press (which sends the next number)
+        bool anterior; // the earlier copy put back; else the file as it is written again
+        bool marcado;  // the counter unsure when the second press reads it
+        QString diz;
     } casos[] = {
-        {"uma cópia anterior posta de volta", true,
-         "O arquivo gerenciador.txt mudou enquanto o histórico de arquivos enviados era consultado: a "
-         "consulta deixou o contador de transmissões em 042, e o arquivo tem agora 041. O contador de "
-         "transmissões (041) precisa ser conferido antes do próximo envio: o arquivo gerenciador.txt não é o "
-         "que o programa gravou por último"},
-        {"o mesmo contador regravado fora do programa", false,
-         "O arquivo gerenciador.txt mudou enquanto o histórico de arquivos enviados era consultado. O "
-         "contador de transmissões (042) precisa ser conferido antes do próximo envio: o arquivo "
-         "gerenciador.txt não é o que o programa gravou por último"},
+        {"uma cópia anterior posta de volta", 41, true, false,
+         mudou +
+             ": ele tinha o contador de transmissões em 042, e tem agora 041. O contador de transmissões "
+             "(041) " +
+             deFora},
+        {"o mesmo contador regravado fora do programa", 51, false, false,
+         mudou + ". O contador de transmissões (052) " + deFora},
+        {"o contador marcado, o mesmo arquivo regravado", 61, false, true,
+         mudou + ". O contador de transmissões (062) " + marcado},
+        {"o contador marcado, uma cópia anterior posta de volta", 71, true, true,
+         mudou +
+             ": ele tinha o contador de transmissões em 072, e tem agora 071. O contador de transmissões "
+             "(071) " +
+             marcado},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.forma);
-        esqueceEnviados();
-        contadorNubrixel = "41";
+        const auto numero = [&](int mais) {
+            return QString::number(c.contador + mais).rightJustified(3, '0');
+        };
+        const QString primeiro = "SMHD" + baseDe(numero(1)) + ".035",
+                      segundo = "SMHD" + baseDe(numero(2)) + ".035";
+        contadorNubrixel = QString::number(c.contador);
         gravaGerenciador();
         ConfirmaContador();
+        const QByteArray antes = leArquivo("gerenciador.txt");
         complementar();
         dialogos().limpa();
-        const std::size_t inicio = servidor->Enviados().size();
         ASSERT_EQ(transmite(arquivo), FimTransmissaoArquivo::Enviada)
             << dialogos().mensagens().join("|").toStdString();
-        ASSERT_EQ(concluidosDesde(inicio).value("SMHD" + baseDe("042") + ".035"), 1);
-        const QByteArray posto = c.anterior ? com41 : leArquivo("gerenciador.txt");
+        ASSERT_EQ(concluidos(primeiro), 1);
+        const QByteArray posto = c.anterior ? antes : leArquivo("gerenciador.txt");
+        if (c.marcado)
+            MarcaContadorIncerto(CausaMarca::Restauracao);
         // Put in place, by a new name renamed over it, while the server answers the history's query.
         servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
             if (p.Nome() == "qnt-arquivos-con_env") {
@@ -600,15 +682,15 @@ TEST_F(ConfereContador, ArquivoMudadoDuranteAConsultaNaoRepeteONumero) {
         });
         complementar();
         dialogos().limpa();
-        const std::size_t antes = servidor->Enviados().size();
+        const std::size_t enviados = servidor->Enviados().size();
         EXPECT_EQ(transmite(arquivo), FimTransmissaoArquivo::Recusada);
         restauraServidor();
-        EXPECT_EQ(servidor->Enviados().size(), antes) << "nothing went";
-        EXPECT_EQ(concluidosDesde(inicio).value("SMHD" + baseDe("042") + ".035"), 1);
+        EXPECT_EQ(servidor->Enviados().size(), enviados) << "nothing went";
+        EXPECT_EQ(concluidos(primeiro), 1);
         ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
         EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem);
         const QString m = dialogos().mensagens()[0];
-        EXPECT_TRUE(m.startsWith(QString::fromUtf8(c.diz))) << m.toStdString();
+        EXPECT_TRUE(m.startsWith(c.diz)) << m.toStdString();
         EXPECT_TRUE(m.endsWith("Nenhum número foi reservado, e nenhum arquivo foi transmitido. Transmita de "
                                "novo: o histórico de arquivos enviados será consultado outra vez antes do "
                                "envio."))
@@ -617,14 +699,15 @@ TEST_F(ConfereContador, ArquivoMudadoDuranteAConsultaNaoRepeteONumero) {
         EXPECT_FALSE(RegistroEnvioPendente().has_value());
         EXPECT_TRUE(QDir(DirOrig).entryList(QDir::Files).isEmpty());
 
-        // The next press reads the history again: 042 is held, the send goes as 043.
+        // The next press reads the history again: the first number is held, the send goes past it.
         complementar();
         dialogos().limpa();
         EXPECT_EQ(transmite(arquivo), FimTransmissaoArquivo::Enviada)
             << dialogos().mensagens().join("|").toStdString();
-        EXPECT_EQ(concluidosDesde(inicio).value("SMHD" + baseDe("042") + ".035"), 1);
-        EXPECT_EQ(concluidosDesde(inicio).value("SMHD" + baseDe("043") + ".035"), 1);
-        EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=43\r\n"));
+        EXPECT_EQ(concluidos(primeiro), 1);
+        EXPECT_EQ(concluidos(segundo), 1);
+        EXPECT_TRUE(leArquivo("gerenciador.txt")
+                        .contains("contadorNubrixel=" + QString::number(c.contador + 2).toUtf8() + "\r\n"));
     }
 }
 
