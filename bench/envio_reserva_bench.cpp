@@ -8,6 +8,7 @@
 #include "bench/ApoioBench.h"
 #include "bench/ProgramaBench.h"
 #include "plataforma/Arquivos.h"
+#include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/transmission/EnvioNubrixel.h"
 #include "program/transmission/EstadoNubrixel.h"
@@ -29,6 +30,9 @@ struct Instalacao {
         DirOrig = tmp.path() + QStringLiteral("/envio/");
         QDir().mkpath(DirTrab);
         QDir().mkpath(DirOrig);
+        // The counter as a press's decision leaves it: stored by the program, its mark gone.
+        GuardaContador(ContadorGravado());
+        ConfirmaContador();
     }
     // A billing file of `megabytes`, made once.
     QString arquivo(long long megabytes) {
@@ -47,13 +51,16 @@ Instalacao& Inst() {
 void BM_ReservaEEncerra(benchmark::State& state) {
     const QString origem = Inst().arquivo(state.range(0));
     for (auto _ : state) {
-        const NumeroReservado n = ReservaNumeroEnvio(ListaEnvio::Faturamento, origem, [&](const QString& c) {
-            return EnvioPendente{c,
-                                 QStringLiteral("SMHC") + c + QStringLiteral(".075"),
-                                 QStringLiteral("SMHP") + c,
-                                 origem,
-                                 {}};
-        });
+        const QString gravado = ContadorGravado();
+        const NumeroDecidido decidido{gravado, gravado, ProximoContadorNubrixel(gravado)};
+        const NumeroReservado n =
+            ReservaNumeroEnvio(ListaEnvio::Faturamento, origem, decidido, [&](const QString& c) {
+                return EnvioPendente{c,
+                                     QStringLiteral("SMHC") + c + QStringLiteral(".075"),
+                                     QStringLiteral("SMHP") + c,
+                                     origem,
+                                     {}};
+            });
         benchmark::DoNotOptimize(n.contador());
         EncerraEnvio();
     }

@@ -516,10 +516,9 @@ QString ComoEstaDanificado(const ExameGerenciador& ex) {
 // it leads to would keep older values unseen: the program writes neither through a link nor in its
 // place): raises zub::Erro (ContadorRecusado) saying what stands there and what to do. A folder:
 // ConfereLugarGerenciador's refusal.
-void ConfereGravacaoGerenciador() {
-    ConfereLugarGerenciador(erros::AcessoNegado);
-    const ExameGerenciador ex = ExaminaArquivo(caminhoAplicacao + kGerenciador);
-    const QString nada = QStringLiteral("; nada foi gravado, e nenhum arquivo foi transmitido.");
+const QString kNadaGravado = QStringLiteral("; nada foi gravado, e nenhum arquivo foi transmitido.");
+
+void RecusaNaoLidoPorInteiro(const ExameGerenciador& ex) {
     if (NaoLidoPorInteiro(ex))
         throw Erro(
             ContadorRecusado,
@@ -528,7 +527,14 @@ void ConfereGravacaoGerenciador() {
                                "nada do que ele tem se perca: feche o programa e abra-o de novo, para "
                                "que ele guarde esse arquivo com outro nome e faça um novo (ou mova-o "
                                "para fora da pasta do programa)") +
-                nada);
+                kNadaGravado);
+}
+
+void ConfereGravacaoGerenciador() {
+    ConfereLugarGerenciador(erros::AcessoNegado);
+    const ExameGerenciador ex = ExaminaArquivo(caminhoAplicacao + kGerenciador);
+    const QString& nada = kNadaGravado;
+    RecusaNaoLidoPorInteiro(ex);
     if (!ex.link.isEmpty())
         throw Erro(
             ContadorRecusado,
@@ -664,6 +670,10 @@ void MarcaSemGravar() {
 }
 
 } // namespace
+
+void ConfereLeituraGerenciador(const QString& arquivo) {
+    RecusaNaoLidoPorInteiro(ExaminaArquivo(arquivo));
+}
 
 QString RelativoAoPrograma(const QString& caminho) {
     const QString base = ComBarra(caminhoAplicacao);

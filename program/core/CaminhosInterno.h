@@ -32,6 +32,11 @@ QString ArquivoGerenciador();
 // other file a CR that is not before a LF is a character of its line.
 QByteArray ComFimDeLinhaLF(const QByteArray& conteudo);
 
+// Refuses what stands at `arquivo` (the paths file) when the program could not read it whole, in the
+// words its writers refuse it with: raises zub::Erro (ContadorRecusado) naming it and why (a FIFO, a
+// device, a file of more than a megabyte, one the program's user may not read, ...). Nothing otherwise.
+void ConfereLeituraGerenciador(const QString& arquivo);
+
 // A folder in the paths file's place (the start-up tells it and leaves it; no one can tell what put it
 // there): it is neither read nor written over or into.
 bool PastaNoLugarGerenciador();

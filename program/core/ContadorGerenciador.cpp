@@ -174,7 +174,14 @@ QString MotivoContadorIlegivel(const QByteArray& conteudo) {
 QString ContadorGravado() {
     ConfereLugarGerenciador(ContadorRecusado);
     const QString arquivo = ArquivoGerenciador();
-    const QByteArray conteudo = LeArquivoDeCaminhos(arquivo);
+    QByteArray conteudo;
+    try {
+        conteudo = LeArquivoDeCaminhos(arquivo);
+    } catch (const Erro&) {
+        // What cannot be read at all is the clerk's to move, told as the writers tell it.
+        ConfereLeituraGerenciador(arquivo);
+        throw;
+    }
     // The number is the history's to tell, never the clerk's: a line left without one makes the
     // counter unsure, and the next send reads it from the history.
     const QString corrija = QStringLiteral(
@@ -219,6 +226,10 @@ bool ElevaContador(const QString& valor) {
         return false;
     GuardaContador(valor);
     return true;
+}
+
+QByteArray SeloGerenciadorAgora() {
+    return LeGerenciadorNoDisco().selo.value_or(QByteArray());
 }
 
 bool ContadorIncerto() {

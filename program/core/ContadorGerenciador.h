@@ -31,7 +31,9 @@ QString MotivoContadorIlegivel(const QByteArray& conteudo);
 // contadorNubrixel, the value the start-up took, when it is a counter, else "0" (the counter is then
 // unsure). The one reader of the counter on disk: every number a transmission carries comes from it. Raises
 // zub::Erro naming the file when it cannot be read (ContadorRecusado when it holds no counter that can be
-// read, or a value that is no counter, or a folder stands in its place).
+// read, or a value that is no counter, or a folder stands in its place, or what stands there cannot be read
+// whole: a FIFO, a device, a file of more than a megabyte, one the program's user may not read, told in the
+// words its writers refuse it with).
 QString ContadorGravado();
 // Stores `valor` as the counter on disk, through the one writer of "gerenciador.txt" (synced);
 // contadorNubrixel holds it. A failure raises zub::Erro and leaves memory as it was.
@@ -52,6 +54,10 @@ bool ElevaContador(const QString& valor);
 // after the rename that put it in place, and the digest of its bytes); a mark that cannot be
 // examined counts as present.
 bool ContadorIncerto();
+// The stamp of "gerenciador.txt" as it is on disk now, as its writer keeps it (device, inode, change time to
+// the nanosecond, digest of its bytes): two reads give the same only for one file left untouched between
+// them. Empty when no regular file is there, it cannot be read, or it changed while read.
+QByteArray SeloGerenciadorAgora();
 // Why the program left its mark, written into it on a line of its own ("causa=..."), after the line
 // that says what the mark is for. `Inicio`: the start-up found no "gerenciador.txt" it could read
 // (none, a damaged one, or one it could not read) and made it afresh or went on with the default

@@ -41,12 +41,10 @@ bool ContadorVoltaAoInicio(const QString& contador) {
 
 namespace {
 
-// The names of any day that carry a counter: the counter and the day (ddmmyy) caught.
-QRegularExpression NomesDeQualquerDia() {
-    const QString sinal = QStringLiteral("{#}");
-    const QString base = BaseTransmissao(sinal, QDate(2000, 1, 1));
-    return QRegularExpression(QStringLiteral("(?<![0-9])") +
-                                  QRegularExpression::escape(base.left(base.indexOf(sinal))) +
+// The names of any day that carry a counter after the service's user code `usuario` and the provider's
+// `prestador`: the counter and the day (ddmmyy) caught.
+QRegularExpression NomesDeQualquerDia(const QString& usuario, const QString& prestador) {
+    return QRegularExpression(QStringLiteral("(?<![0-9])") + QRegularExpression::escape(usuario + prestador) +
                                   QStringLiteral("([0-9]{3,15})([0-9]{6})(?![0-9])"),
                               QRegularExpression::CaseInsensitiveOption);
 }
@@ -70,7 +68,7 @@ QString DiaDito(const QString& dia) {
 } // namespace
 
 std::optional<ContadorNoNome> LeContadorDoNome(const QString& nome) {
-    return LeNome(NomesDeQualquerDia(), nome);
+    return LeNome(NomesDeQualquerDia(sCodigoUsuarioPadrao, sCodigoNubrixel), nome);
 }
 
 EstadoContador LeEstadoContador() {
@@ -141,7 +139,7 @@ DecisaoContador DecideContador(const LidoParaDecidir& l) {
     d.primeiro = l.proximos.value(0);
     // The day the send's names carry (today, or the day that began during the press): the names the
     // insurer holds for that day are the only ones it could repeat.
-    const QRegularExpression qualquerDia = NomesDeQualquerDia();
+    const QRegularExpression qualquerDia = NomesDeQualquerDia(l.codigoUsuario, l.codigoPrestador);
     d.dia = LeNome(qualquerDia, d.primeiro).value_or(ContadorNoNome{}).dia;
     if (d.dia.isEmpty())
         d.dia = l.hoje.toString(QStringLiteral("ddMMyy"));
@@ -309,6 +307,8 @@ ConferenciaContador ConferenciaDaDecisao(const DecisaoContador& d) {
     case Saida::Envia:
         break;
     }
+    const QString gravado = d.guarda.value_or(d.estado.gravado);
+    c.decidido = NumeroDecidido{d.estado.gravado, gravado, ProximoContadorNubrixel(gravado)};
     // Sure, with a list not whole: the send goes on, and its end box says what was read and what not.
     if (!d.falta.isEmpty()) {
         c.naoConferido = d.falta;
@@ -325,10 +325,43 @@ ConferenciaContador ConferenciaDaDecisao(const DecisaoContador& d) {
     return c;
 }
 
+namespace {
+
+// The refusal of a press whose counter file changed while the history was read: what it held as the press
+// saw it last (`antes`), and what it holds now.
+[[noreturn]] void RecusaContadorMudado(const QString& antes, const EstadoContador& agora) {
+    QString texto =
+        QStringLiteral("O arquivo gerenciador.txt mudou enquanto o histórico de arquivos enviados "
+                       "era consultado");
+    if (agora.gravado != antes)
+        texto += QStringLiteral(": ele tinha o contador de transmissões em ") + Tres(antes) +
+                 QStringLiteral(", e tem agora ") + Tres(agora.gravado);
+    texto += QStringLiteral(". ");
+    if (agora.incerto())
+        texto += agora.porque() + QStringLiteral(". ");
+    throw Erro(ContadorRecusado,
+               texto +
+                   QStringLiteral("Nenhum número foi reservado, e nenhum arquivo foi transmitido. Transmita "
+                                  "de novo: o histórico de arquivos enviados será consultado outra vez "
+                                  "antes do envio."));
+}
+
+} // namespace
+
+void ConfereContadorDecidido(const NumeroDecidido& decidido) {
+    const EstadoContador agora = LeEstadoContador();
+    if (agora.gravado != decidido.gravado || agora.incerto())
+        RecusaContadorMudado(decidido.gravado, agora);
+}
+
 ConferenciaContador
 ConfereContadorNoHistorico(const std::function<QStringList(const QString& contador)>& nomes) {
     LidoParaDecidir l;
+    // The file the decision reads, told apart from any put in its place while the history is read.
+    const QByteArray selo = SeloGerenciadorAgora();
     l.estado = LeEstadoContador();
+    l.codigoUsuario = sCodigoUsuarioPadrao;
+    l.codigoPrestador = sCodigoNubrixel;
     if (l.estado.incerto())
         ConfereMarcaContador();
     l.hoje = relogio().hoje();
@@ -341,6 +374,8 @@ ConfereContadorNoHistorico(const std::function<QStringList(const QString& contad
         l.erroConsulta = e.descricao();
     }
     const DecisaoContador d = DecideContador(l);
+    if (d.saida == DecisaoContador::Saida::Envia && SeloGerenciadorAgora() != selo)
+        RecusaContadorMudado(l.estado.gravado, LeEstadoContador());
     // Stored before the mark goes: a stop in between leaves the counter unsure, never set back.
     if (d.guarda)
         GuardaContador(*d.guarda);

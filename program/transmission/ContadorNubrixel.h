@@ -64,23 +64,43 @@ struct ContadorNoNome {
 };
 std::optional<ContadorNoNome> LeContadorDoNome(const QString& nome);
 
-// What the clerk is told of the check of the counter against the history (ConferenciaDaDecisao).
-struct ConferenciaContador {
-    bool livre = true;    // the next number may be reserved
-    QString texto;        // why not, when it may not
-    QStringList notas;    // the numbers passed over, and why
-    QString naoConferido; // why the history could not be checked whole (the send goes on)
-    QString lido;         // what of it was read and passed over; empty when nothing could be
-    QString naoLido;      // what of it went unchecked, when something was read ("das páginas…")
+// The number a press decided, handed to the reservation as it is (never read again from the file): the
+// counter the file held when the press read it (`lido`), the one it holds once the decision was stored
+// (`gravado`: `lido`, or where the history moved it), and the number the send goes under as the file
+// stores it (`numero`, the step of `gravado`).
+struct NumeroDecidido {
+    QString lido;
+    QString gravado;
+    QString numero;
 };
 
-// What a press read before its number is decided: the counter on disk and why it is unsure; the names
-// the send would carry under the counter's next number, made when the press began, and the clock's day
-// then (for names that carry none); the names it would carry under any number, made when asked (the
-// day may have turned since); and the history of sent files as its query read it, or why the query
-// raised (the reply file could not be written or read), in which case nothing of it was read.
+// The counter file as the press's decision left it (`decidido`): raises zub::Erro (ContadorRecusado) when it
+// holds another counter or turned unsure since (changed, replaced or put back from outside the program while
+// the history was read), saying what it holds now. Raises as ContadorGravado does.
+void ConfereContadorDecidido(const NumeroDecidido& decidido);
+
+// What the clerk is told of the check of the counter against the history (ConferenciaDaDecisao).
+struct ConferenciaContador {
+    bool livre = true;                      // the next number may be reserved
+    std::optional<NumeroDecidido> decidido; // when it may: the number decided
+    QString texto;                          // why not, when it may not
+    QStringList notas;                      // the numbers passed over, and why
+    QString naoConferido;                   // why the history could not be checked whole (the send goes on)
+    QString lido;    // what of it was read and passed over; empty when nothing could be
+    QString naoLido; // what of it went unchecked, when something was read ("das páginas…")
+};
+
+// What a press read before its number is decided: the counter on disk and why it is unsure; the
+// service's and the provider's user codes that begin every name of this provider (BaseTransmissao: the
+// names of other codes are none of its own); the names the send would carry under the counter's next
+// number, made when the press began, and the clock's day then (for names that carry none); the names it
+// would carry under any number, made when asked (the day may have turned since); and the history of sent
+// files as its query read it, or why the query raised (the reply file could not be written or read), in
+// which case nothing of it was read.
 struct LidoParaDecidir {
     EstadoContador estado;
+    QString codigoUsuario;
+    QString codigoPrestador;
     QStringList proximos;
     QDate hoje;
     std::function<QStringList(const QString& contador)> nomes;
@@ -143,9 +163,11 @@ ConferenciaContador ConferenciaDaDecisao(const DecisaoContador& decisao);
 // At every press, before the number is reserved: the counter's state read (its mark checked), the
 // history of sent files read once (what its query raises kept as the reason it went unread), the
 // decision taken (DecideContador), the counter stored through the one writer of "gerenciador.txt" and
-// then the mark taken away as it says, and the decision worded. `nomes` gives the names the send would
-// carry under a number. Raises zub::Erro when the counter cannot be read or stored (ContadorRecusado:
-// the counter file's or the mark's fault, the clerk's to put right).
+// then the mark taken away as it says, and the decision worded. A decision to send is taken from the file
+// the press read: when that file changed while the history was read (another file put in its place, or
+// the same one written), nothing is stored, and zub::Erro (ContadorRecusado) says so. `nomes` gives the names
+// the send would carry under a number. Raises zub::Erro when the counter cannot be read or stored
+// (ContadorRecusado: the counter file's or the mark's fault, the clerk's to put right).
 ConferenciaContador
 ConfereContadorNoHistorico(const std::function<QStringList(const QString& contador)>& nomes);
 

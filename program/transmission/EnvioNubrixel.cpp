@@ -24,14 +24,16 @@
 
 namespace zub {
 
-NumeroReservado ReservaNumeroEnvio(ListaEnvio lista, const QString& origem,
+NumeroReservado ReservaNumeroEnvio(ListaEnvio lista, const QString& origem, const NumeroDecidido& decidido,
                                    const std::function<EnvioPendente(const QString& contador)>& registro) {
+    ConfereContadorDecidido(decidido);
     const QString memoria = contadorNubrixel;
     NumeroReservado n;
-    n.m_anterior = ContadorGravado();
+    n.m_lido = decidido.lido;
+    n.m_anterior = decidido.gravado;
     n.m_registro = RegistroDaLista(lista);
-    contadorNubrixel = n.m_anterior;
-    n.m_contador = AvancaContadorNubrixel();
+    contadorNubrixel = decidido.numero;
+    n.m_contador = decidido.numero.rightJustified(3, QLatin1Char('0'));
     // The record first: a record whose number the counter does not hold yet stands for nothing
     // sent, as no file goes before both are on disk.
     try {
@@ -108,7 +110,7 @@ EscolhaAgora ComparaEscolha(const EnvioPendente& e, const QString& caminho, cons
 QString MensagemEnvioConfirmado(const EnvioPendente& e, EscolhaAgora escolha, const QString& caminho) {
     const QString de = e.lista != ListaEnvio::Faturamento
                            ? QStringLiteral(" da documentação")
-                           : QStringLiteral(" do arquivo SMH ") + Nome(pegaNomeArquivo(e.arquivoSMH));
+                           : QStringLiteral(" do arquivo SMH ") + Nome(NomeApartado(e.arquivoSMH, caminho));
     // What the record says: each file's end confirmed by the server (its end reply, or its history at
     // the press that recorded it). The history is not read for this box.
     QString texto =
@@ -123,42 +125,77 @@ QString MensagemEnvioConfirmado(const EnvioPendente& e, EscolhaAgora escolha, co
                    QStringLiteral(
                        " foram transmitidos com sucesso. O servidor confirmou o recebimento de cada "
                        "um, e nenhum deles foi enviado de novo."));
+    return texto + AvisoEscolha(e, escolha, caminho);
+}
+
+QString AvisoEscolha(const EnvioPendente& e, EscolhaAgora escolha, const QString& caminho) {
     switch (escolha) {
     case EscolhaAgora::DoEnvio:
         break;
     case EscolhaAgora::Alterada:
-        texto +=
-            QStringLiteral("\n\nO arquivo SMH ") + Nome(pegaNomeArquivo(caminho)) +
-            QStringLiteral(" foi alterado depois daquela transmissão: o conteúdo que ele tem agora não foi "
-                           "transmitido. Pressione 'Transmitir' de novo para enviá-lo como um arquivo novo, "
-                           "com outro número.");
-        break;
+        return QStringLiteral("\n\nO arquivo SMH ") + Nome(pegaNomeArquivo(caminho)) +
+               QStringLiteral(
+                   " foi alterado depois daquela transmissão: o conteúdo que ele tem agora não foi "
+                   "transmitido. Pressione 'Transmitir' de novo para enviá-lo como um arquivo novo, "
+                   "com outro número.");
     case EscolhaAgora::Outra:
-        texto += QStringLiteral("\n\nO arquivo SMH ") + Nome(pegaNomeArquivo(caminho)) +
-                 QStringLiteral(" escolhido agora não foi transmitido: pressione 'Transmitir' de novo para "
-                                "enviá-lo.");
-        break;
+        return QStringLiteral("\n\nO arquivo SMH ") + Nome(NomeApartado(caminho, e.arquivoSMH)) +
+               QStringLiteral(" escolhido agora não foi transmitido: pressione 'Transmitir' de novo para "
+                              "enviá-lo.");
     }
-    return texto;
+    return {};
 }
 
-QString MensagemDadosNaoEnviados(int codigo, const QString& mensagem, NumeroNaoEnviado numero,
-                                 const QString& contador) {
+void LeContadorAgora(NumeroNaoEnviado& n) {
+    try {
+        n.agora = ContadorGravado();
+        n.incerto = ContadorIncerto();
+    } catch (const Erro& e) {
+        n.agora.reset();
+        n.porque = e.descricao();
+    }
+}
+
+QString MensagemDadosNaoEnviados(int codigo, const QString& mensagem, const NumeroNaoEnviado& n) {
+    const auto tres = [](const QString& c) { return c.rightJustified(3, QLatin1Char('0')); };
+    const QString numero = tres(n.contador);
     QString texto =
         TextoFalhaServidor(codigo, mensagem, false) + QStringLiteral("\n\nNenhum arquivo foi transmitido");
-    switch (numero) {
-    case NumeroNaoEnviado::Devolvido:
+    if (!n.reservado) {
+        texto +=
+            QStringLiteral(" agora. O envio continua registrado com o número ") + numero + QLatin1Char('.');
+    } else if (!n.agora) {
+        texto += QStringLiteral(". O número ") + numero + QStringLiteral(", reservado para o envio, ") +
+                 (n.devolvido ? QStringLiteral("voltou ao contador de transmissões")
+                              : QStringLiteral("não pôde voltar ao contador de transmissões")) +
+                 QStringLiteral(", e o arquivo gerenciador.txt não pôde ser lido agora: ") + n.porque;
+        if (!texto.endsWith(QLatin1Char('.')))
+            texto += QLatin1Char('.');
+    } else if (n.devolvido && tres(*n.agora) == tres(n.lido)) {
         texto += QStringLiteral(", e o contador de transmissões não mudou.");
-        break;
-    case NumeroNaoEnviado::Gasto:
-        texto += QStringLiteral(". O número ") + contador +
+    } else if (n.devolvido && tres(*n.agora) == tres(n.gravado)) {
+        // The history moved the counter before the send was refused: it stays where the history put it.
+        texto +=
+            QStringLiteral(". O número ") + numero +
+            QStringLiteral(", reservado para o envio, voltou ao contador de transmissões, que está agora "
+                           "em ") +
+            tres(*n.agora) + QStringLiteral(" (era ") + tres(n.lido) +
+            QStringLiteral(" antes desta transmissão): o histórico de arquivos enviados mostrou números "
+                           "que o ZUB já recebeu, e eles não são usados de novo.");
+    } else if (!n.devolvido && tres(*n.agora) == numero) {
+        texto += QStringLiteral(". O número ") + numero +
                  QStringLiteral(", reservado para o envio, não pôde voltar ao contador de transmissões e não "
                                 "será usado.");
-        break;
-    case NumeroNaoEnviado::Registrado:
+    } else {
+        // The counter file holds what the program did not leave in it: told as it is.
         texto +=
-            QStringLiteral(" agora. O envio continua registrado com o número ") + contador + QLatin1Char('.');
-        break;
+            QStringLiteral(". O número ") + numero +
+            QStringLiteral(" estava reservado para o envio, e o arquivo gerenciador.txt tem agora o "
+                           "contador de transmissões em ") +
+            tres(*n.agora) +
+            (n.incerto ? QStringLiteral(": ele será conferido no histórico de arquivos enviados antes da "
+                                        "próxima transmissão.")
+                       : QStringLiteral("."));
     }
     return texto + ConselhoConexao(codigo);
 }
@@ -185,7 +222,12 @@ EnvioNubrixel::Exame EnvioNubrixel::examina() {
             const EscolhaAgora escolha = ComparaEscolha(m_envio, m_caminho, m_resumo);
             return {Exame::Confirmado, MensagemEnvioConfirmado(m_envio, escolha, m_caminho), escolha};
         }
-        return {Exame::Retoma, {}};
+        // A zip left to go alone goes as it was recorded, whatever became of the billing file since; the
+        // billing file is compared all the same, so that an edit made since is told, never dropped.
+        return {Exame::Retoma,
+                {},
+                m_envio.dadosEnviados() ? ComparaEscolha(m_envio, m_caminho, m_resumo)
+                                        : EscolhaAgora::DoEnvio};
     }
     return {};
 }
@@ -213,7 +255,7 @@ bool EnvioNubrixel::reserva(const std::function<EnvioPendente(const QString& con
                 m_recusa = c.texto;
                 return;
             }
-            m_numero = ReservaNumeroEnvio(m_lista, m_caminho, [&](const QString& c) {
+            m_numero = ReservaNumeroEnvio(m_lista, m_caminho, *c.decidido, [&](const QString& c) {
                 m_envio = registro(c);
                 m_envio.lista = m_lista;
                 return m_envio;
@@ -407,15 +449,19 @@ FimEnvioNubrixel EnvioNubrixel::envia() {
             // Refused before its transfer began: the server has nothing of it.
             m_envio.estado = EstadoEnvio::Reservado;
             GravaSemErro(m_caminho, m_envio, m_resumo);
-            // Nothing carrying a number reserved now left: it is given back (a resumed one never is).
-            bool devolvido = false;
-            if (m_numero)
-                marca([&] { devolvido = DevolveNumeroEnvio(*m_numero); });
-            const NumeroNaoEnviado numero = !m_numero   ? NumeroNaoEnviado::Registrado
-                                            : devolvido ? NumeroNaoEnviado::Devolvido
-                                                        : NumeroNaoEnviado::Gasto;
+            // Nothing carrying a number reserved now left: it is given back (a resumed one never is). The
+            // box says what the counter file holds once that is done.
+            NumeroNaoEnviado numero;
+            numero.contador = contador();
+            if (m_numero) {
+                numero.reservado = true;
+                numero.lido = m_numero->lido();
+                numero.gravado = m_numero->anterior();
+                marca([&] { numero.devolvido = DevolveNumeroEnvio(*m_numero); });
+                LeContadorAgora(numero);
+            }
             return {FimEnvioNubrixel::DadosNaoEnviados,
-                    ComBloqueio(MensagemDadosNaoEnviados(r.codigo, r.mensagem, numero, contador()))};
+                    ComBloqueio(MensagemDadosNaoEnviados(r.codigo, r.mensagem, numero))};
         }
         if (r.codigo != 1 && r.retomadaRecusada) {
             const Decisao d = perguntaHistorico(
@@ -425,7 +471,7 @@ FimEnvioNubrixel EnvioNubrixel::envia() {
                 return fim;
         } else if (r.codigo != 1) {
             return {FimEnvioNubrixel::DadosNaoConfirmados,
-                    ComBloqueio(MensagemTransferencia(r, dados, true))};
+                    ComBloqueio(MensagemTransferencia(r, dados, true, contador()))};
         } else if (!grava(EstadoEnvio::DadosConfirmados)) {
             // Confirmed: the record says so before anything else.
             return {FimEnvioNubrixel::Falhou, {}};
@@ -770,6 +816,8 @@ FimPressao EnvioNubrixel::transmite(EstradaEnvio& estrada,
                                                                  : FimPressao::Recusada;
     }
     bool retomada = exame.caso == Exame::Retoma;
+    // What was pressed for, beside the send resumed: the billing file changed since its data file went.
+    EscolhaAgora escolha = retomada ? exame.escolha : EscolhaAgora::DoEnvio;
     if (retomada && !preparaZipRetomado(diz))
         return fimDaFalha(FimPressao::Travada);
     for (;;) {
@@ -796,6 +844,7 @@ FimPressao EnvioNubrixel::transmite(EstradaEnvio& estrada,
                 return FimPressao::Recusada;
             }
             retomada = false;
+            escolha = EscolhaAgora::DoEnvio;
             m_perdido = false;
             m_novoFeito = true;
             continue;
@@ -820,13 +869,19 @@ FimPressao EnvioNubrixel::transmite(EstradaEnvio& estrada,
                                      : estrada.sucesso(m_envio, soZip, retomada);
         if (!fim.texto.isEmpty() && !caixas.isEmpty())
             caixas.first() = fim.texto + QStringLiteral("\n\n") + caixas.first();
+        // The billing file changed since the send's data file went: what it holds now was not sent, and
+        // the press does not end as sent, so that the next press sends it as a new file.
+        if (escolha != EscolhaAgora::DoEnvio && !caixas.isEmpty())
+            caixas.last() += AvisoEscolha(m_envio, escolha, m_caminho);
         liga(false);
         for (const QString& c : caixas)
             diz({c});
         if (!encerra())
             return FimPressao::Abandonada;
         liga(false);
-        return m_outra ? FimPressao::OutraLista : FimPressao::Enviada;
+        return m_outra                            ? FimPressao::OutraLista
+               : escolha == EscolhaAgora::DoEnvio ? FimPressao::Enviada
+                                                  : FimPressao::Recusada;
     }
 }
 

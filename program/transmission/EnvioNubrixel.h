@@ -12,6 +12,7 @@
 #pragma once
 
 #include "plataforma/Dialogos.h"
+#include "program/transmission/ContadorNubrixel.h"
 #include "program/transmission/EnvioPendente.h"
 
 #include <QString>
@@ -27,6 +28,8 @@ namespace zub {
 class NumeroReservado {
 public:
     const QString& anterior() const { return m_anterior; }
+    // The counter on disk when the press read it, before its decision.
+    const QString& lido() const { return m_lido; }
     const QString& contador() const { return m_contador; }
     RegistroEnvio registro() const { return m_registro; }
     // The billing file's digest the record holds (empty: a documentation send).
@@ -34,34 +37,48 @@ public:
 
 private:
     NumeroReservado() = default;
-    friend NumeroReservado ReservaNumeroEnvio(ListaEnvio, const QString&,
+    friend NumeroReservado ReservaNumeroEnvio(ListaEnvio, const QString&, const NumeroDecidido&,
                                               const std::function<EnvioPendente(const QString&)>&);
+    QString m_lido;
     QString m_anterior;
     QString m_contador;
     RegistroEnvio m_registro = RegistroEnvio::Faturamento;
     QByteArray m_resumo;
 };
 
-// Reads the counter from disk, steps it, records the send of `lista` that `registro` builds for the
-// stepped number (GuardaEnvioPendente of `origem`, the billing file; empty for a documentation list)
-// and then stores the stepped counter, each synced. From here the number is spent. contadorNubrixel
-// holds it. A failure leaves neither the record nor the counter changed.
-NumeroReservado ReservaNumeroEnvio(ListaEnvio lista, const QString& origem,
+// Reserves the number `decidido` gives (ConfereContadorNoHistorico's): records the send of `lista` that
+// `registro` builds for it (GuardaEnvioPendente of `origem`, the billing file; empty for a documentation
+// list) and then stores it as the counter, each synced. From here the number is spent. contadorNubrixel
+// holds it. The counter file must still be the one the decision left: when it holds another counter or
+// turned unsure since (changed, replaced or put back from outside the program while the history was
+// read), nothing is reserved and zub::Erro (ContadorRecusado) says so, naming what it holds now. A
+// failure leaves neither the record nor the counter changed.
+NumeroReservado ReservaNumeroEnvio(ListaEnvio lista, const QString& origem, const NumeroDecidido& decidido,
                                    const std::function<EnvioPendente(const QString& contador)>& registro);
 
 // Nothing carrying `n` left: the record goes and the counter is put back, when it is still `n` (true:
 // put back).
 bool DevolveNumeroEnvio(const NumeroReservado& n);
 
-// Where the number of a data file refused before its transfer began stands once the box is shown: given
-// back (the counter as it was before the press), spent (the counter could not be put back), or still
-// recorded with a send resumed from an earlier press (never given back).
-enum class NumeroNaoEnviado { Devolvido, Gasto, Registrado };
+// Where the number of a data file refused before its transfer began stands once the box is shown, as
+// the counter file holds it then.
+struct NumeroNaoEnviado {
+    QString contador;       // the number the send carried
+    bool reservado = false; // reserved at this press (else a send resumed from an earlier one, recorded)
+    bool devolvido = false; // given back to the counter
+    QString lido;           // the counter on disk when the press read it
+    QString gravado;        // where the press's decision left it (past the numbers the history lists)
+    std::optional<QString> agora; // the counter on disk now; none: it cannot be read (`porque`)
+    QString porque;
+    bool incerto = false; // the counter on disk is unsure now: the history checks it before the next send
+};
+// The counter file as it is now, for NumeroNaoEnviado (`agora`, `porque`, `incerto`).
+void LeContadorAgora(NumeroNaoEnviado& n);
 // The box of a data file refused before its transfer began (the library's `codigo` and `mensagem`): the
-// failure, that no file was transmitted, where the number `contador` stands, and the advice for a server
-// out of reach.
-QString MensagemDadosNaoEnviados(int codigo, const QString& mensagem, NumeroNaoEnviado numero,
-                                 const QString& contador);
+// failure, that no file was transmitted, where the number stands and what the counter file holds (that
+// the counter did not change only when it holds what it held when the press read it), and the advice
+// for a server out of reach.
+QString MensagemDadosNaoEnviados(int codigo, const QString& mensagem, const NumeroNaoEnviado& numero);
 
 // The send is settled (sent, or its end told and not to be resumed): its record goes, synced.
 void EncerraEnvio(RegistroEnvio qual = RegistroEnvio::Faturamento);
@@ -79,6 +96,10 @@ EscolhaAgora ComparaEscolha(const EnvioPendente& e, const QString& caminho, cons
 // box says that what it holds now was not sent.
 QString MensagemEnvioConfirmado(const EnvioPendente& e, EscolhaAgora escolha = EscolhaAgora::DoEnvio,
                                 const QString& caminho = {});
+// What is said after the words of a send of `e` when the billing file pressed for (`caminho`) is not what
+// it carried (`escolha`): that what it holds now was not sent, and that the next press sends it. Empty
+// when it is.
+QString AvisoEscolha(const EnvioPendente& e, EscolhaAgora escolha, const QString& caminho);
 
 // How the sends of a recorded pair ended, with the words that tell it (the windows show them).
 struct FimEnvioNubrixel {
@@ -218,7 +239,9 @@ public:
     struct Exame {
         enum Caso {
             Novo,       // no send recorded (or another file's, settled): a new send is to be reserved
-            Retoma,     // a recorded send that goes on: envio() holds it
+            Retoma,     // a recorded send that goes on: envio() holds it; one whose zip is left to go alone
+                        // says whether the billing file pressed for changed since (`escolha`): the zip goes,
+                        // and the end tells that what the file holds now was not sent
             Confirmado, // every file of the recorded send confirmed before the program ended: envio() holds
                         // it; the road's part is done again unless EstradaEnvio::deste says the send is not
                         // of what was pressed for (the billing road: another billing file's). It is true by

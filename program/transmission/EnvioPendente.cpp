@@ -544,6 +544,7 @@ bool EnvioConcluido(const EnvioPendente& e) {
 SituacaoPendente ExaminaEnvioPendente(RegistroEnvio qual, const QString& origem) {
     SituacaoPendente s;
     s.registro = qual;
+    s.origem = origem.isEmpty() ? QString() : QDir::cleanPath(origem);
     const LeituraRegistro lido = LeEnvioPendente(qual);
     if (lido.caso == LeituraRegistro::Ausente) {
         // No record, but what a send leaves behind: a record cut while written, or a restart name kept
@@ -596,9 +597,14 @@ SituacaoPendente ExaminaEnvioPendente(RegistroEnvio qual, const QString& origem)
         // file since (changed, regenerated or gone), as it was recorded.
         s.caso = SituacaoPendente::Retomavel;
     } else if (lido.registro.resumo != ResumoArquivo(origem)) {
-        // Told by where the billing file lies: the same file changed, or another one chosen.
-        s.motivo = e.arquivoSMH != QDir::cleanPath(origem)
-                       ? QStringLiteral("ele era de outro arquivo SMH, ") + e.arquivoSMH
+        // Told by where the billing file lies: the same file changed, or another one chosen (named apart
+        // from it when both have one name).
+        s.alterado = e.arquivoSMH == QDir::cleanPath(origem);
+        s.motivo = !s.alterado
+                       ? QStringLiteral("ele era de outro arquivo SMH, ") + e.arquivoSMH +
+                             (pegaNomeArquivo(e.arquivoSMH) == pegaNomeArquivo(origem)
+                                  ? QStringLiteral(", e não do escolhido agora, ") + QDir::cleanPath(origem)
+                                  : QString())
                        : QStringLiteral("o arquivo <") + pegaNomeArquivo(origem) +
                              QStringLiteral("> foi alterado desde então");
     } else if ((!e.dadosEnviados() &&
@@ -638,10 +644,25 @@ QStringList RestosSemRegistro(RegistroEnvio qual) {
     return r;
 }
 
+QString NomeApartado(const QString& caminho, const QString& outro) {
+    const QString nome = pegaNomeArquivo(caminho);
+    return !outro.isEmpty() && QDir::cleanPath(caminho) != QDir::cleanPath(outro) &&
+                   nome == pegaNomeArquivo(outro)
+               ? QDir::cleanPath(caminho)
+               : nome;
+}
+
 QString MensagemEnvioPendentePerdido(const SituacaoPendente& s) {
-    const QString de = s.envio.arquivoSMH.isEmpty()
+    // The billing file the send was made from, by its name; not at all when another file of that name was
+    // picked, as the reason then names both by their paths.
+    const QString de = s.envio.arquivoSMH.isEmpty() || NomeApartado(s.envio.arquivoSMH, s.origem) !=
+                                                           pegaNomeArquivo(s.envio.arquivoSMH)
                            ? QString()
                            : QStringLiteral(" (") + pegaNomeArquivo(s.envio.arquivoSMH) + QLatin1Char(')');
+    // The billing file changed since: what it holds now goes as a new file whatever the server has.
+    const QString agora = QStringLiteral("; o conteúdo que o arquivo SMH tem agora não foi transmitido: "
+                                         "transmita-o de novo, e ele irá como um arquivo novo, com outro "
+                                         "número.");
     // A documentation record, read or not, is told as a list's (the list named when it was read).
     const QString deNovo = s.registro == RegistroEnvio::Faturamento
                                ? QStringLiteral("transmita o arquivo SMH de novo: ele irá")
@@ -659,16 +680,20 @@ QString MensagemEnvioPendentePerdido(const SituacaoPendente& s) {
                               "pode continuar: ") +
                s.motivo +
                QStringLiteral(".\n\nEnvio não confirmado: confira o histórico de arquivos enviados. O ZUB "
-                              "pode já ter recebido o arquivo dos PDFs; se não o recebeu, ") +
-               deNovo + QStringLiteral(" como um arquivo novo, com outro número.");
+                              "pode já ter recebido o arquivo dos PDFs") +
+               (s.alterado ? agora
+                           : QStringLiteral("; se não o recebeu, ") + deNovo +
+                                 QStringLiteral(" como um arquivo novo, com outro número."));
     }
     return QStringLiteral("O envio do arquivo ") + arquivo + de +
            QStringLiteral(" foi interrompido antes que o servidor o confirmasse e não pode continuar: ") +
            s.motivo +
            QStringLiteral(
                ".\n\nEnvio não confirmado: confira o histórico de arquivos enviados. O ZUB pode já ter "
-               "recebido o arquivo; se não o recebeu, ") +
-           deNovo + QStringLiteral(" como um arquivo novo, com outro número.");
+               "recebido o arquivo") +
+           (s.alterado ? QStringLiteral(" com o conteúdo de antes") + agora
+                       : QStringLiteral("; se não o recebeu, ") + deNovo +
+                             QStringLiteral(" como um arquivo novo, com outro número."));
 }
 
 namespace {

@@ -139,6 +139,9 @@ struct SituacaoPendente {
     EnvioPendente envio;
     QByteArray resumo; // Retomavel: the billing file's digest as recorded ("-": a documentation send)
     QString motivo;
+    QString origem;        // the billing file pressed for (empty: a documentation send)
+    bool alterado = false; // Perdido: that billing file is the send's, changed since: what it holds now
+                           // was not sent, whatever became of the send
     RegistroEnvio registro = RegistroEnvio::Faturamento; // the record examined
 };
 // The record as it is now. The record and the files it names stay (a lost one is forgotten by the
@@ -149,6 +152,9 @@ SituacaoPendente ExaminaEnvioPendente(RegistroEnvio qual, const QString& origem 
 void EsqueceEnvioPerdido(RegistroEnvio qual = RegistroEnvio::Faturamento);
 // What is told when a pending transmission cannot go on.
 QString MensagemEnvioPendentePerdido(const SituacaoPendente& s);
+// How the billing file at `caminho` is named in a box that names `outro` too: by its name, or by its
+// whole path when `outro` is another file of the same name (two files are never told as one).
+QString NomeApartado(const QString& caminho, const QString& outro);
 // What blocks the library's own files of a send in DirTrab ("nnnnnnnn.rne", ".env", ".ccc", ".tmp"):
 // a folder, a link, a pipe where one of them goes; the whole message that names it, empty when nothing
 // does.

@@ -290,12 +290,17 @@ std::optional<QStringList> ReiniciosAntesDaChamada(const QString& arquivo) {
     return nomes;
 }
 
-QString MensagemEnvioNaoConfirmado(const QString& arquivo, int codigo, const QString& mensagem,
-                                   bool retomada) {
+QString MensagemEnvioNaoConfirmado(const QString& arquivo, int codigo, const QString& mensagem, bool retomada,
+                                   const QString& numero) {
     return TextoFalhaServidor(codigo, mensagem, false) + QStringLiteral("\n\nO envio do arquivo <") +
            arquivo +
            QStringLiteral("> foi interrompido antes que o servidor o confirmasse: o ZUB pode já ter "
                           "recebido o arquivo. ") +
+           (numero.isEmpty()
+                ? QString()
+                : QStringLiteral("O número ") + numero +
+                      QStringLiteral(" está gasto: o envio continua registrado com ele, e ele não "
+                                     "volta ao contador de transmissões. ")) +
            (retomada ? QStringLiteral("Transmita de novo o mesmo arquivo quando a conexão voltar: o envio "
                                       "continuará de onde parou, sem que o ZUB o receba duas vezes.")
                      : QStringLiteral("Antes de transmiti-lo de novo, consulte o histórico dos arquivos "
@@ -316,10 +321,11 @@ int ExecutaNubrixelDLL(const QString& opcao, const QString& arquivo) {
     return ExecutaNubrixel(opcao, arquivo).codigo;
 }
 
-QString MensagemTransferencia(const ResultadoTransferencia& r, const QString& arquivo, bool retomada) {
+QString MensagemTransferencia(const ResultadoTransferencia& r, const QString& arquivo, bool retomada,
+                              const QString& numero) {
     return !r.semConfirmacao    ? TextoFalhaServidor(r.codigo, r.mensagem)
            : r.retomadaRecusada ? MensagemRetomadaRecusada(arquivo, r.codigo, r.mensagem)
-                                : MensagemEnvioNaoConfirmado(arquivo, r.codigo, r.mensagem, retomada);
+                                : MensagemEnvioNaoConfirmado(arquivo, r.codigo, r.mensagem, retomada, numero);
 }
 
 ResultadoTransferencia ExecutaNubrixel(const QString& opcao, const QString& arquivo, bool retomada) {

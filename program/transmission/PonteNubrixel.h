@@ -81,10 +81,12 @@ std::optional<QStringList> ReiniciosAntesDaChamada(const QString& arquivo);
 // not as not sent: with `retomada`, the caller sends the same file again at the next try (which
 // resumes it); otherwise the clerk is told to check the history before sending it again.
 ResultadoTransferencia ExecutaNubrixel(const QString& opcao, const QString& arquivo, bool retomada = false);
-// What ExecutaNubrixel tells of the failed send `r` of `arquivo`.
-QString MensagemTransferencia(const ResultadoTransferencia& r, const QString& arquivo, bool retomada);
-QString MensagemEnvioNaoConfirmado(const QString& arquivo, int codigo, const QString& mensagem,
-                                   bool retomada);
+// What ExecutaNubrixel tells of the failed send `r` of `arquivo`. `numero`, when given: the number the
+// send carries, told spent when the server may have the file.
+QString MensagemTransferencia(const ResultadoTransferencia& r, const QString& arquivo, bool retomada,
+                              const QString& numero = {});
+QString MensagemEnvioNaoConfirmado(const QString& arquivo, int codigo, const QString& mensagem, bool retomada,
+                                   const QString& numero = {});
 // What is told when the resume of an unfinished send of `arquivo` was refused.
 QString MensagemRetomadaRecusada(const QString& arquivo, int codigo, const QString& mensagem);
 

@@ -106,15 +106,21 @@ TEST_F(ContadorEnvio, ContadorQueNaoENumeroParaAntesDeEnviar) {
         dialogos().limpa();
         const QByteArray antes = leArquivo("gerenciador.txt");
         const auto enviadosAntes = servidor->Enviados().size();
+        // The number as the decision hands it over, after a counter it found valid and confirmed.
+        const QString valor = QString::fromLatin1(c.linhas.mid(c.linhas.lastIndexOf('=') + 1));
+        const NumeroDecidido decidido{valor, valor, ProximoContadorNubrixel(valor)};
         const auto reserva = [&](RegistroEnvio r) {
             return ReservaNumeroEnvio(
                 r == RegistroEnvio::Faturamento ? ListaEnvio::Faturamento : ListaEnvio::Auditoria,
-                r == RegistroEnvio::Faturamento ? arquivo : QString(), [](const QString& n) {
+                r == RegistroEnvio::Faturamento ? arquivo : QString(), decidido, [](const QString& n) {
                     return EnvioPendente{n, "SMHT" + n + ".091", "SMHP" + n + "T", {}, {}};
                 });
         };
         if (c.vai) {
-            // The reservation takes it (what a record of such a number holds is the send's).
+            // The reservation takes it (what a record of such a number holds is the send's), once the
+            // press's decision made the file the program's own again.
+            GuardaContador(valor);
+            ConfirmaContador();
             EXPECT_EQ(reserva(RegistroEnvio::Documentacao).contador(), c.vai);
             EXPECT_TRUE(
                 leArquivo("gerenciador.txt").contains(QByteArray("contadorNubrixel=") + c.vai + "\r\n"));
@@ -143,6 +149,70 @@ TEST_F(ContadorEnvio, ContadorQueNaoENumeroParaAntesDeEnviar) {
         EXPECT_EQ(QDir(DirOrig).entryList(QDir::Files), QStringList{});
         EXPECT_FALSE(RegistroEnvioPendente().has_value());
         EXPECT_EQ(leArquivo("gerenciador.txt"), antes);
+    }
+}
+
+// The reservation takes the number the decision handed it, from the file the decision left: a file
+// changed since (an earlier copy put back, the counter moved) is refused with words that say what it holds,
+// and nothing is recorded or stored; the file the decision left gets the number it decided.
+TEST_F(ContadorEnvio, ReservaSoONumeroDecididoSobreOArquivoQueADecisaoDeixou) {
+    const QString arquivo = complementar();
+    const NumeroDecidido decidido{"41", "42", "43"};
+    const struct {
+        const char* forma;
+        std::function<void()> depois; // what happens to the file after the decision stored 42
+        const char* diz;              // in the refusal (nullptr: reserved)
+    } casos[] = {
+        {"o arquivo que a decisão deixou", [] {}, nullptr},
+        {"uma cópia anterior posta de volta",
+         [this] {
+             const QByteArray com42 = leArquivo("gerenciador.txt");
+             gravaArquivo("gerenciador.txt",
+                          QByteArray(com42).replace("contadorNubrixel=42", "contadorNubrixel=41"));
+         },
+         "mudou enquanto o histórico de arquivos enviados era consultado: ele tinha o contador de "
+         "transmissões "
+         "em 042, e tem agora 041. O contador de transmissões (041) precisa ser conferido"},
+        {"o mesmo contador regravado",
+         [this] { gravaArquivo("gerenciador.txt", leArquivo("gerenciador.txt")); },
+         "mudou enquanto o histórico de arquivos enviados era consultado. O contador de transmissões (042) "
+         "precisa ser conferido"},
+        {"a marca posta", [] { MarcaContadorIncerto(CausaMarca::Restauracao); },
+         "consultado. O contador de transmissões (042) precisa ser conferido antes do próximo envio: o "
+         "programa o marcou ao restaurar uma cópia de segurança."},
+        {"o contador movido pelo gravador do programa", [] { GuardaContador("44"); },
+         "consultado: ele tinha o contador de transmissões em 042, e tem agora 044. Nenhum número foi "
+         "reservado"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        GuardaContador("42");
+        ConfirmaContador();
+        c.depois();
+        const QByteArray antes = leArquivo("gerenciador.txt");
+        const auto reserva = [&] {
+            return ReservaNumeroEnvio(ListaEnvio::Faturamento, arquivo, decidido, [&](const QString& n) {
+                return EnvioPendente{
+                    n, "SMHD" + base("043") + ".035", "SMHP" + base("043"), QDir::cleanPath(arquivo), {}};
+            });
+        };
+        if (!c.diz) {
+            EXPECT_EQ(reserva().contador(), "043");
+            EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=43\r\n"));
+            EXPECT_TRUE(RegistroEnvioPendente().has_value());
+            EsqueceEnvioPendente();
+            continue;
+        }
+        try {
+            reserva();
+            ADD_FAILURE() << "reservado";
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.numero(), ContadorRecusado);
+            EXPECT_TRUE(e.descricao().contains(QString::fromUtf8(c.diz))) << e.descricao().toStdString();
+        }
+        EXPECT_FALSE(RegistroEnvioPendente().has_value());
+        EXPECT_EQ(leArquivo("gerenciador.txt"), antes) << "nothing stored";
+        QFile::remove(caminho("contadorNubrixel.incerto"));
     }
 }
 
@@ -545,6 +615,155 @@ TEST_F(ConfereContador, CopiaRestauradaNoDiaDeEnviosNaoRepeteNomes) {
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=7\r\n"));
 }
 
+// The counter file changed from outside while the press reads the history (a sync tool or a restore
+// putting an earlier copy back, or the same counter written back over the program's file), with the
+// counter sure or unsure (then the decision would store it): the number the decision gave is the one
+// reserved or nothing goes. Here nothing goes, a plain box says why and what the file holds, the file is
+// not written over, and the number the insurer holds never goes twice: the next press reads the history
+// again and goes past it. Each case from its own counter, so that the history lists every name sent.
+TEST_F(ConfereContador, ArquivoMudadoDuranteAConsultaNaoRepeteONumero) {
+    const QString arquivo = complementar();
+    const QString mudou =
+        "O arquivo gerenciador.txt mudou enquanto o histórico de arquivos enviados era consultado";
+    const QString deFora = "precisa ser conferido antes do próximo envio: o arquivo gerenciador.txt não é o "
+                           "que o programa gravou por último";
+    const QString marcado = "precisa ser conferido antes do próximo envio: o programa o marcou ao restaurar "
+                            "uma cópia de segurança.";
+    const struct {
+        const char* forma;
+        int contador;  // the counter before the first press (which sends the next number)
+        bool anterior; // the earlier copy put back; else the file as it is written again
+        bool marcado;  // the counter unsure when the second press reads it
+        QString diz;
+    } casos[] = {
+        {"uma cópia anterior posta de volta", 41, true, false,
+         mudou +
+             ": ele tinha o contador de transmissões em 042, e tem agora 041. O contador de transmissões "
+             "(041) " +
+             deFora},
+        {"o mesmo contador regravado fora do programa", 51, false, false,
+         mudou + ". O contador de transmissões (052) " + deFora},
+        {"o contador marcado, o mesmo arquivo regravado", 61, false, true,
+         mudou + ". O contador de transmissões (062) " + marcado},
+        {"o contador marcado, uma cópia anterior posta de volta", 71, true, true,
+         mudou +
+             ": ele tinha o contador de transmissões em 072, e tem agora 071. O contador de transmissões "
+             "(071) " +
+             marcado},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        const auto numero = [&](int mais) {
+            return QString::number(c.contador + mais).rightJustified(3, '0');
+        };
+        const QString primeiro = "SMHD" + baseDe(numero(1)) + ".035",
+                      segundo = "SMHD" + baseDe(numero(2)) + ".035";
+        contadorNubrixel = QString::number(c.contador);
+        gravaGerenciador();
+        ConfirmaContador();
+        const QByteArray antes = leArquivo("gerenciador.txt");
+        complementar();
+        dialogos().limpa();
+        ASSERT_EQ(transmite(arquivo), FimTransmissaoArquivo::Enviada)
+            << dialogos().mensagens().join("|").toStdString();
+        ASSERT_EQ(concluidos(primeiro), 1);
+        const QByteArray posto = c.anterior ? antes : leArquivo("gerenciador.txt");
+        if (c.marcado)
+            MarcaContadorIncerto(CausaMarca::Restauracao);
+        // Put in place, by a new name renamed over it, while the server answers the history's query.
+        servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+            if (p.Nome() == "qnt-arquivos-con_env") {
+                gravaArquivo("gerenciador.txt.sinc", posto);
+                EXPECT_EQ(::rename(QFile::encodeName(caminho("gerenciador.txt.sinc")).constData(),
+                                   QFile::encodeName(caminho("gerenciador.txt")).constData()),
+                          0);
+            }
+            return catalogo(p);
+        });
+        complementar();
+        dialogos().limpa();
+        const std::size_t enviados = servidor->Enviados().size();
+        EXPECT_EQ(transmite(arquivo), FimTransmissaoArquivo::Recusada);
+        restauraServidor();
+        EXPECT_EQ(servidor->Enviados().size(), enviados) << "nothing went";
+        EXPECT_EQ(concluidos(primeiro), 1);
+        ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem);
+        const QString m = dialogos().mensagens()[0];
+        EXPECT_TRUE(m.startsWith(c.diz)) << m.toStdString();
+        EXPECT_TRUE(m.endsWith("Nenhum número foi reservado, e nenhum arquivo foi transmitido. Transmita de "
+                               "novo: o histórico de arquivos enviados será consultado outra vez antes do "
+                               "envio."))
+            << m.toStdString();
+        EXPECT_EQ(leArquivo("gerenciador.txt"), posto) << "the file put there is not written over";
+        EXPECT_FALSE(RegistroEnvioPendente().has_value());
+        EXPECT_TRUE(QDir(DirOrig).entryList(QDir::Files).isEmpty());
+
+        // The next press reads the history again: the first number is held, the send goes past it.
+        complementar();
+        dialogos().limpa();
+        EXPECT_EQ(transmite(arquivo), FimTransmissaoArquivo::Enviada)
+            << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(concluidos(primeiro), 1);
+        EXPECT_EQ(concluidos(segundo), 1);
+        EXPECT_TRUE(leArquivo("gerenciador.txt")
+                        .contains("contadorNubrixel=" + QString::number(c.contador + 2).toUtf8() + "\r\n"));
+    }
+}
+
+// What stands in the paths file's place and cannot be read whole (a FIFO, a file of more than a megabyte,
+// one the program's user may not read), put there after the start-up: a press stops before anything is
+// reserved or sent, with a plain box that names the file and what it is, in the words the writers refuse
+// it with (the options' OK), never the error window; what stands there is left as it was.
+TEST_F(ConfereContador, ArquivoDeCaminhosQueNaoSeLePorInteiroEDitoNumaCaixaSimples) {
+    const QString arquivo = complementar();
+    const QString gerenciador = caminho("gerenciador.txt");
+    const struct {
+        const char* forma;
+        std::function<void()> planta;
+        const char* diz; // after the file's path
+    } casos[] = {
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(gerenciador).constData(), 0600), 0); },
+         " é um FIFO (pipe nomeado), e não um arquivo comum. O programa não o leu por inteiro"},
+        {"mais de um megabyte",
+         [&] {
+             gravaArquivo("gerenciador.txt",
+                          leArquivo("gerenciador.txt") + QByteArray(2 * 1024 * 1024, '#') + "\r\n");
+         },
+         " tem mais de 1048576 bytes: não é o arquivo de caminhos, que tem oito linhas. O programa não o leu "
+         "por inteiro"},
+    };
+    const QByteArray original = leArquivo("gerenciador.txt");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        QFile::remove(gerenciador);
+        c.planta();
+        const auto enviados = servidor->Enviados().size();
+        const int consultas = consultasHistorico();
+        dialogos().limpa();
+        EXPECT_EQ(transmite(arquivo), FimTransmissaoArquivo::Recusada);
+        ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem);
+        const QString m = dialogos().exibidas()[0].texto;
+        EXPECT_TRUE(m.startsWith("O arquivo " + gerenciador + QString::fromUtf8(c.diz))) << m.toStdString();
+        EXPECT_TRUE(m.endsWith("; nada foi gravado, e nenhum arquivo foi transmitido.")) << m.toStdString();
+        // The writers say the same of it.
+        dialogos().limpa();
+        gravaGerenciador();
+        ASSERT_EQ(dialogos().mensagens().size(), 1);
+        EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem);
+        EXPECT_EQ(dialogos().mensagens()[0], m);
+        EXPECT_EQ(servidor->Enviados().size(), enviados) << "nothing sent";
+        EXPECT_EQ(consultasHistorico(), consultas) << "the history not asked";
+        EXPECT_FALSE(RegistroEnvioPendente().has_value());
+        EXPECT_TRUE(QDir(DirOrig).entryList(QDir::Files).isEmpty());
+        QFileInfo lugar(gerenciador);
+        EXPECT_TRUE(lugar.exists()) << "left where it was";
+        QFile::remove(gerenciador);
+        gravaArquivo("gerenciador.txt", original);
+    }
+}
+
 // A folder where the mark goes: the send stops before the history is asked, with a plain box that
 // names the folder to move, never the error window; nothing goes and the counter stays.
 TEST_F(ConfereContador, PastaNoLugarDaMarcaEDitaNumaCaixaSimples) {
@@ -869,23 +1088,6 @@ TEST_F(DuasInstalacoes, NenhumNomeDuasVezesEntreInstalacoes) {
 
 namespace {
 
-// The provider's codes the names of the decision's table carry (provider 02/000123), set for its test
-// and put back.
-class CodigosDaDecisao {
-public:
-    CodigosDaDecisao() : m_padrao(sCodigoUsuarioPadrao), m_nubrixel(sCodigoNubrixel) {
-        sCodigoUsuarioPadrao = QStringLiteral("457316804513");
-        sCodigoNubrixel = QStringLiteral("020001230001");
-    }
-    ~CodigosDaDecisao() {
-        sCodigoUsuarioPadrao = m_padrao;
-        sCodigoNubrixel = m_nubrixel;
-    }
-
-private:
-    QString m_padrao, m_nubrixel;
-};
-
 // The billing road's names under number `n` on day `dia` (ddmmyy), as provider 02/000123 sends them.
 QString DadosDecisao(const QString& n, const QString& dia = QStringLiteral("121226")) {
     return "SMHD457316804513020001230001" + n + dia + ".035";
@@ -938,7 +1140,6 @@ struct FimConsulta {
 // the list holds them); 999 to 001; a held name listed in another letter case. What the table expects
 // is what a correct program sends: the number, what it stores, whether the mark goes, and what it says.
 TEST(DecisaoContador, CadaSaidaDaDecisao) {
-    const CodigosDaDecisao codigos;
     using Saida = DecisaoContador::Saida;
     enum class Contador { Certo, Marcado, DeFora, Volta };
     const FimConsulta inteira{1, 1}, vazia{0, 510, "Nenhum registro"}, perdeu{1, 510, "Falha na continuacao"},
@@ -1021,6 +1222,10 @@ TEST(DecisaoContador, CadaSaidaDaDecisao) {
         QString diz;                                 // in what the clerk is told (empty: nothing is told)
         QString diaAntes = QStringLiteral("121226"); // the day of the names made when the press began
         QString diaDepois = QStringLiteral("121226"); // the day of the names made while it decides
+        // The service's and the provider's user codes the press read (the names the send carries begin
+        // with them).
+        QString usuario = QStringLiteral("457316804513");
+        QString prestador = QStringLiteral("020001230001");
     } casos[] = {
         // Sure, the history whole.
         {"certo, nada listado (510 na primeira página)", Contador::Certo, "41", vazia, Listados(),
@@ -1163,6 +1368,19 @@ TEST(DecisaoContador, CadaSaidaDaDecisao) {
         {"quinze noves, o 042 de hoje", Contador::Volta, "999999999999999", inteira,
          Listados(DadosDecisao("041"), DadosDecisao("042"), ZipDecisao("042")), Saida::Envia, "043", "42",
          ate("042", DadosDecisao("042"), "043")},
+        // The codes are the press's: another provider's names are none of its own, whatever their number,
+        // and its own are passed over under its codes.
+        {"outro prestador, os nomes de 02/000123 listados", Contador::Certo, "41", inteira,
+         Listados(DadosDecisao("042"), ZipDecisao("043"), DadosDecisao("999")), Saida::Envia, "042", nullptr,
+         "", hoje, hoje, "457316804513", "020001240001"},
+        {"outro prestador, o seu 042 listado", Contador::Certo, "41", inteira,
+         Listados(DadosDecisao("050"), QStringLiteral("SMHD457316804513020001240001042121226.035")),
+         Saida::Envia, "043", "42",
+         ate("042", QStringLiteral("SMHD457316804513020001240001042121226.035"), "043"), hoje, hoje,
+         "457316804513", "020001240001"},
+        {"outro código de serviço, o 042 de 02/000123 listado com o código padrão", Contador::Certo, "41",
+         inteira, Listados(DadosDecisao("042")), Saida::Envia, "042", nullptr, "", hoje, hoje, "457316804514",
+         "020001230001"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.forma);
@@ -1182,8 +1400,12 @@ TEST(DecisaoContador, CadaSaidaDaDecisao) {
             l.estado.causa = EstadoContador::Causa::VoltaAoInicio;
             break;
         }
-        const auto nomesDoDia = [](const QString& dia) {
-            return [dia](const QString& n) { return QStringList{DadosDecisao(n, dia), ZipDecisao(n, dia)}; };
+        l.codigoUsuario = c.usuario;
+        l.codigoPrestador = c.prestador;
+        const auto nomesDoDia = [&c](const QString& dia) {
+            return [dia, base = c.usuario + c.prestador](const QString& n) {
+                return QStringList{"SMHD" + base + n + dia + ".035", "SMHP" + base + n + dia};
+            };
         };
         l.proximos = nomesDoDia(c.diaAntes)(ProximoContadorNubrixel(c.gravado).rightJustified(3, '0'));
         l.hoje = QDate(2026, 12, 12);
@@ -1206,6 +1428,13 @@ TEST(DecisaoContador, CadaSaidaDaDecisao) {
 
         const ConferenciaContador r = ConferenciaDaDecisao(d);
         EXPECT_EQ(r.livre, envia);
+        // The number handed to the reservation is the one decided, after the counter as stored.
+        EXPECT_EQ(r.decidido.has_value(), envia);
+        if (r.decidido) {
+            EXPECT_EQ(r.decidido->lido, QString(c.gravado));
+            EXPECT_EQ(r.decidido->gravado, QString(c.guarda ? c.guarda : c.gravado));
+            EXPECT_EQ(r.decidido->numero.rightJustified(3, '0'), QString(c.numero));
+        }
         const QString ditos =
             QStringList{r.texto, r.notas.join("|"), r.naoConferido, r.lido, r.naoLido}.join("|");
         if (c.diz.isEmpty())

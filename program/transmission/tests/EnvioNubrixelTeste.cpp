@@ -142,6 +142,26 @@ public:
             return r;
         });
     }
+    // A case begun again from counter 41, the server's earlier files forgotten and no dated copy of 042:
+    // how many files the server held then.
+    std::size_t recomecaDe41() {
+        contadorNubrixel = "41";
+        gravaGerenciador();
+        esqueceEnviados();
+        QFile::remove(DirBackup + "SMH00123-12_12_26-042.035");
+        return servidor->Enviados().size();
+    }
+    // The zip's end request carried out and its reply lost, the server out of reach after it.
+    void perdeFimDoZip() {
+        servidor->DefineTratador([this, fins = 0](const qnt500::teste::Pedido& p) mutable {
+            qnt500::teste::Resposta r = catalogo(p);
+            if (p.Nome() == "qnt-envio-fim" && ++fins == 2)
+                r.acao = qnt500::teste::Resposta::Acao::Fecha;
+            if (fins >= 2 && p.Nome() == "qnt-usuario-valida")
+                r.acao = qnt500::teste::Resposta::Acao::Fecha;
+            return r;
+        });
+    }
     QString zip(const char* contador = "042") const { return "SMHP" + base(contador); }
 };
 
@@ -183,9 +203,10 @@ TEST_F(EnvioNubrixelTeste, ReservaEEncerramentoSincronizados) {
     const QString arquivo = complementar();
     Sincronizados::caminhos.clear();
     DefineSincronizacao(&Sincronizados::Sincroniza);
-    const NumeroReservado n = ReservaNumeroEnvio(ListaEnvio::Faturamento, arquivo, [&](const QString& c) {
-        return EnvioPendente{c, "SMHD" + base() + ".035", "SMHP" + base(), QDir::cleanPath(arquivo), {}};
-    });
+    const NumeroReservado n =
+        ReservaNumeroEnvio(ListaEnvio::Faturamento, arquivo, {"41", "41", "42"}, [&](const QString& c) {
+            return EnvioPendente{c, "SMHD" + base() + ".035", "SMHP" + base(), QDir::cleanPath(arquivo), {}};
+        });
     QStringList vistos = Sincronizados::caminhos;
     const QString trab = QDir::cleanPath(DirTrab);
     const QString app = QDir::cleanPath(caminhoAplicacao);
@@ -246,7 +267,7 @@ TEST_F(EnvioNubrixelTeste, ContadorQueNaoPodeSerGuardadoNaoDeixaRegistro) {
     Sincronizados::falha = "gerenciador.txt";
     DefineSincronizacao(&Sincronizados::Sincroniza);
     EXPECT_THROW(ReservaNumeroEnvio(
-                     ListaEnvio::Faturamento, arquivo,
+                     ListaEnvio::Faturamento, arquivo, {"41", "41", "42"},
                      [&](const QString& c) {
                          return EnvioPendente{
                              c, "SMHD" + base() + ".035", "SMHP" + base(), QDir::cleanPath(arquivo), {}};
@@ -304,11 +325,7 @@ INSTANTIATE_TEST_SUITE_P(Quantos, MuitosPDFsDemorado, ::testing::Values(2000, 10
 TEST_F(EnvioNubrixelTeste, RegistroNoDiscoEnquantoACaixaDoSucessoEstaNaTela) {
     for (const bool alterado : {false, true}) {
         SCOPED_TRACE(alterado ? "o arquivo SMH alterado depois do envio" : "o arquivo SMH como foi enviado");
-        contadorNubrixel = "41";
-        gravaGerenciador();
-        esqueceEnviados();
-        QFile::remove(DirBackup + "SMH00123-12_12_26-042.035");
-        const std::size_t inicio = servidor->Enviados().size();
+        const std::size_t inicio = recomecaDe41();
         const QString arquivo = complementar();
         std::optional<EnvioPendente> naCaixa;
         bool copiaNaCaixa = false;
@@ -432,17 +449,6 @@ public:
     }
     QString dadosT(const char* contador = "042") const { return "SMHT" + base(contador) + ".091"; }
     QString zipT(const char* contador = "042") const { return "SMHP" + base(contador); }
-    // The zip's end request carried out and its reply lost, the server out of reach after it.
-    void perdeFimDoZip() {
-        servidor->DefineTratador([this, fins = 0](const qnt500::teste::Pedido& p) mutable {
-            qnt500::teste::Resposta r = catalogo(p);
-            if (p.Nome() == "qnt-envio-fim" && ++fins == 2)
-                r.acao = qnt500::teste::Resposta::Acao::Fecha;
-            if (fins >= 2 && p.Nome() == "qnt-usuario-valida")
-                r.acao = qnt500::teste::Resposta::Acao::Fecha;
-            return r;
-        });
-    }
 };
 
 // The data file and its zip sent by the object: the data file's backup copy kept, the zip none, both
@@ -523,6 +529,149 @@ TEST_F(EnvioNubrixelFins, NumeroQueNaoVoltaAoContadorEDitoGasto) {
         << m.toStdString();
 }
 
+// A data file refused before its transfer began: the box says what the counter file holds once the
+// number was given back or could not be, never that the counter did not change where it did. The counter
+// as the press read it; moved by the history before the refusal (it stays past the numbers the insurer
+// holds); an earlier copy of the counter file put back while the library logged on (the number could not
+// go back, and the file holds the earlier counter, unsure: the next press checks it and may use the number,
+// which nothing carried).
+TEST_F(EnvioNubrixelFins, NumeroNaoEnviadoDitoComoOArquivoDoContadorEsta) {
+    const QByteArray com41 = leArquivo("gerenciador.txt");
+    ASSERT_TRUE(com41.contains("contadorNubrixel=41\r\n"));
+    const struct {
+        const char* forma;
+        bool historicoTem042; // the history lists the data file of number 042
+        bool postoDeVolta;    // the earlier copy (41) put back at the send's authorisation
+        const char* fimDaCaixa;
+        const char* gravado; // the counter on disk after the press
+    } casos[] = {
+        {"nada mudou", false, false,
+         "\n\nNenhum arquivo foi transmitido, e o contador de transmissões não mudou.", "41"},
+        {"o histórico moveu o contador", true, false,
+         "\n\nNenhum arquivo foi transmitido. O número 043, reservado para o envio, voltou ao contador de "
+         "transmissões, que está agora em 042 (era 041 antes desta transmissão): o histórico de arquivos "
+         "enviados mostrou números que o ZUB já recebeu, e eles não são usados de novo.",
+         "42"},
+        {"cópia anterior posta de volta na autorização", false, true,
+         "\n\nNenhum arquivo foi transmitido. O número 042 estava reservado para o envio, e o arquivo "
+         "gerenciador.txt tem agora o contador de transmissões em 041: ele será conferido no histórico de "
+         "arquivos enviados antes da próxima transmissão.",
+         "41"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        gravaArquivo("gerenciador.txt", com41);
+        contadorNubrixel = "41";
+        gravaGerenciador();
+        ConfirmaContador();
+        esqueceEnviados();
+        historico.extras.clear();
+        if (c.historicoTem042)
+            historico.extras.push_back(
+                ("<Rot>00000001</Rot><ArqDest>" + dadosT() + "</ArqDest><Modo>E</Modo>").toStdString());
+        servidor->catalogo().codigoAutorizacao = 600;
+        if (c.postoDeVolta)
+            servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+                if (p.Nome() == "qnt-transacao-env")
+                    gravaArquivo("gerenciador.txt", com41);
+                return catalogo(p);
+            });
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        EstradaTeste estrada({});
+        EXPECT_EQ(TransmiteEnvio(estrada), FimPressao::DadosNaoEnviados);
+        restauraServidor();
+        servidor->catalogo().codigoAutorizacao = 0;
+        ASSERT_EQ(dialogos().mensagens().size(), 1) << dialogos().mensagens().join("|").toStdString();
+        const QString m = dialogos().mensagens()[0];
+        EXPECT_TRUE(m.endsWith(QString::fromUtf8(c.fimDaCaixa))) << m.toStdString();
+        EXPECT_TRUE(
+            leArquivo("gerenciador.txt").contains(QByteArray("contadorNubrixel=") + c.gravado + "\r\n"));
+        EXPECT_FALSE(RegistroEnvioPendente(RegistroEnvio::Documentacao).has_value());
+        if (c.postoDeVolta) {
+            // What the box said holds: the next press checks the counter and sends 042, which nothing
+            // carried before.
+            EXPECT_TRUE(ContadorIncerto());
+            dialogos().limpa();
+            dialogos().responde(Resposta::OK);
+            EstradaTeste seguinte({});
+            EXPECT_EQ(TransmiteEnvio(seguinte), FimPressao::Enviada)
+                << dialogos().mensagens().join("|").toStdString();
+            EXPECT_EQ(recebidos(dadosT()), 1);
+        }
+    }
+    historico.extras.clear();
+}
+
+// The words of each place the number of a refused data file can stand, as the counter file holds it then:
+// the sentence that the counter did not change only where it holds what the press read.
+TEST(NumeroNaoEnviadoPalavras, CadaLugarDoNumero) {
+    const auto n = [](bool devolvido, std::optional<QString> agora, bool incerto = false) {
+        NumeroNaoEnviado r;
+        r.contador = "043";
+        r.reservado = true;
+        r.devolvido = devolvido;
+        r.lido = "41";
+        r.gravado = "42";
+        r.agora = std::move(agora);
+        r.porque = "/p/gerenciador.txt: é um FIFO.";
+        r.incerto = incerto;
+        return r;
+    };
+    const struct {
+        const char* forma;
+        NumeroNaoEnviado numero;
+        const char* depois; // after "Nenhum arquivo foi transmitido"
+    } casos[] = {
+        {"devolvido, como a pressão o leu", n(true, "41"), ", e o contador de transmissões não mudou."},
+        {"devolvido, onde o histórico o pôs", n(true, "42"),
+         ". O número 043, reservado para o envio, voltou ao contador de transmissões, que está agora em 042 "
+         "(era 041 antes desta transmissão): o histórico de arquivos enviados mostrou números que o ZUB já "
+         "recebeu, e eles não são usados de novo."},
+        {"não voltou, o arquivo tem o número", n(false, "43"),
+         ". O número 043, reservado para o envio, não pôde voltar ao contador de transmissões e não será "
+         "usado."},
+        {"não voltou, o arquivo tem outro, certo", n(false, "50"),
+         ". O número 043 estava reservado para o envio, e o arquivo gerenciador.txt tem agora o contador de "
+         "transmissões em 050."},
+        {"devolvido, e depois mudado", n(true, "7", true),
+         ". O número 043 estava reservado para o envio, e o arquivo gerenciador.txt tem agora o contador de "
+         "transmissões em 007: ele será conferido no histórico de arquivos enviados antes da próxima "
+         "transmissão."},
+        {"não voltou, ilegível", n(false, std::nullopt),
+         ". O número 043, reservado para o envio, não pôde voltar ao contador de transmissões, e o arquivo "
+         "gerenciador.txt não pôde ser lido agora: /p/gerenciador.txt: é um FIFO."},
+        {"devolvido, ilegível", n(true, std::nullopt),
+         ". O número 043, reservado para o envio, voltou ao contador de transmissões, e o arquivo "
+         "gerenciador.txt não pôde ser lido agora: /p/gerenciador.txt: é um FIFO."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        const QString m = MensagemDadosNaoEnviados(600, "Recusado", c.numero);
+        EXPECT_TRUE(m.contains("\n\nNenhum arquivo foi transmitido" + QString::fromUtf8(c.depois)))
+            << m.toStdString();
+    }
+}
+
+// A confirmed send told beside another billing file of the same name (another folder): each named by
+// its path, never one name told as both the file that went and the one that did not; files of other
+// names by their names, as before.
+TEST(EnvioConfirmadoPalavras, OutroArquivoDeMesmoNomeNomeadoAParte) {
+    EnvioPendente e{"42", "SMHD042.035", {}, "/clinica/SMH/SMH00123.035", {}};
+    e.estado = EstadoEnvio::Confirmado;
+    const QString mesmoNome =
+        MensagemEnvioConfirmado(e, EscolhaAgora::Outra, "/clinica/SMH/maio/SMH00123.035");
+    EXPECT_TRUE(
+        mesmoNome.startsWith("A transmissão interrompida do arquivo SMH </clinica/SMH/SMH00123.035> "))
+        << mesmoNome.toStdString();
+    EXPECT_TRUE(mesmoNome.endsWith("\n\nO arquivo SMH </clinica/SMH/maio/SMH00123.035> escolhido agora não "
+                                   "foi transmitido: pressione 'Transmitir' de novo para enviá-lo."))
+        << mesmoNome.toStdString();
+    const QString outroNome = MensagemEnvioConfirmado(e, EscolhaAgora::Outra, "/clinica/SMH/SMH00124.035");
+    EXPECT_TRUE(outroNome.startsWith("A transmissão interrompida do arquivo SMH <SMH00123.035> "));
+    EXPECT_TRUE(outroNome.contains("\n\nO arquivo SMH <SMH00124.035> escolhido agora"));
+}
+
 // Each end of the sends, through the object: what it returns, the state its record is left at (none:
 // settled or forgotten), the road's part done only on a whole send, and the number.
 TEST_F(EnvioNubrixelFins, CadaFimComOEstadoDoRegistro) {
@@ -539,7 +688,10 @@ TEST_F(EnvioNubrixelFins, CadaFimComOEstadoDoRegistro) {
         {"dados recusados antes de começar", [this] { servidor->catalogo().codigoAutorizacao = 600; },
          FimPressao::DadosNaoEnviados, std::nullopt, "41", "Ocorreu o erro Nubrixel"},
         {"fim dos dados sem resposta", [this] { perdeRespostaDoFim(); }, FimPressao::DadosNaoConfirmados,
-         EstadoEnvio::DadosEmCurso, "42", "o ZUB pode já ter recebido"},
+         EstadoEnvio::DadosEmCurso, "42",
+         "o ZUB pode já ter recebido o arquivo. O número 042 está gasto: o envio continua registrado com "
+         "ele, e "
+         "ele não volta ao contador de transmissões."},
         {"zip recusado", [this] { recusaOZipDepoisDe(dadosT()); }, FimPressao::PDFsNaoEnviados,
          EstadoEnvio::DadosConfirmados, "42", "continua registrado"},
         {"fim do zip sem resposta", [this] { perdeFimDoZip(); }, FimPressao::PDFsNaoEnviados,
@@ -993,23 +1145,60 @@ TEST_F(EnvioNubrixelTeste, CopiaDatadaFeitaAntesDeEncerrarOEnvioConfirmado) {
     EXPECT_EQ(servidor->Enviados().size(), 2u) << "nothing sent again";
 }
 
-// A recorded zip whose data file went, the billing file changed since (generated again, its critique
-// passed again): while the zip is whole it goes alone, as it was recorded; the changed file is not sent,
-// nor copied as the one that went.
+// A recorded zip whose data file went, the billing file edited since (generated again, its critique
+// passed again) before the zip was confirmed (refused, or its end lost): while the zip is whole it goes
+// alone, as it was recorded, and the box says that what the billing file holds now was not sent; the press
+// does not end as sent (the choice stays), and the next press sends the new content as a new file, under
+// the next number. The changed file is never copied as the one that went.
 TEST_F(EnvioNubrixelTeste, ZipGravadoVaiSozinhoComOArquivoSMHGeradoDeNovo) {
-    const QString arquivo = complementar();
-    recusaOZipDepoisDe(dados());
-    dialogos().responde(Resposta::OK);
-    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::PDFsNaoEnviados);
-    restauraServidor();
-    // The billing file generated again: other content, its critique passed again.
-    grava(arquivo, zub::LeArquivo(arquivo) + teste::ExameTransmissao("03", "0000000012345", "FULANO", ""));
-    CriaMarcador(arquivo, "035", IdentidadeDe(arquivo));
-    reinicia();
-    pressionaEOZipVaiSozinho(arquivo);
-    EXPECT_EQ(servidor->Enviados().size(), 2u) << "the changed billing file not sent";
-    EXPECT_FALSE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.035")) << "not the file that went";
-    EXPECT_FALSE(RegistroEnvioPendente().has_value());
+    const struct {
+        const char* forma;
+        bool fimPerdido; // the zip's end request carried out and its reply lost (else the zip refused)
+    } casos[] = {{"zip recusado", false}, {"fim do zip sem resposta", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        const std::size_t inicio = recomecaDe41();
+        const QString arquivo = complementar();
+        if (c.fimPerdido)
+            perdeFimDoZip();
+        else
+            recusaOZipDepoisDe(dados());
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::PDFsNaoEnviados);
+        restauraServidor();
+        // The billing file generated again: other content, its critique passed again.
+        grava(arquivo,
+              zub::LeArquivo(arquivo) + teste::ExameTransmissao("03", "0000000012345", "FULANO", ""));
+        CriaMarcador(arquivo, "035", IdentidadeDe(arquivo));
+        reinicia();
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Recusada)
+            << "the edit not sent: the press does not end as sent";
+        EXPECT_EQ(dialogos().mensagens(),
+                  QStringList{"O arquivo <" + zip() +
+                              "> foi transmitido com sucesso.\n\nO arquivo SMH <SMH00123.035> foi alterado "
+                              "depois daquela transmissão: o conteúdo que ele tem agora não foi transmitido. "
+                              "Pressione 'Transmitir' de novo para enviá-lo como um arquivo novo, com outro "
+                              "número."});
+        EXPECT_EQ(concluidosDesde(inicio).value(dados()), 1);
+        EXPECT_EQ(concluidosDesde(inicio).value(zip()), 1);
+        EXPECT_EQ(concluidosDesde(inicio).size(), 2)
+            << "the changed billing file not sent with the old number";
+        EXPECT_FALSE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.035")) << "not the file that went";
+        EXPECT_FALSE(RegistroEnvioPendente().has_value());
+
+        // The next press sends what the billing file holds now, as a new file.
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+        EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <" + dados("043") + "> e <" + zip("043") +
+                                                      "> foram transmitidos com sucesso."});
+        EXPECT_EQ(concluidosDesde(inicio).value(dados("043")), 1);
+        EXPECT_TRUE(QFile::exists(DirBackup + "SMH00123-12_12_26-043.035"));
+        QFile::remove(DirBackup + "SMH00123-12_12_26-043.035");
+    }
 }
 
 } // namespace

@@ -723,6 +723,7 @@ struct CasoPendentePerdido {
     const char* motivo;
     bool outro = false;         // the next presses transmit the other billing file
     bool ficamNoInicio = false; // the start-up keeps the files the record covered (it cannot be read)
+    bool alterado = false;      // the billing file changed: what it holds now goes either way
 };
 
 void PrintTo(const CasoPendentePerdido& c, std::ostream* os) {
@@ -741,7 +742,7 @@ const CasoPendentePerdido CasosPendentePerdido[] = {
          Transmissao::grava(t.arquivoSMH(), b);
          CriaMarcador(t.arquivoSMH(), "035", IdentidadeDe(t.arquivoSMH()));
      },
-     true, "o arquivo <SMH00123.035> foi alterado desde então"},
+     true, "o arquivo <SMH00123.035> foi alterado desde então", false, false, true},
     {"OutroArquivoSMH",
      [](EnvioPendenteTeste& t) {
          QByteArray b = LeArquivo(t.arquivoSMH());
@@ -990,20 +991,31 @@ TEST_P(EnvioPendentePerdido, DitoUmaVezEOProximoVaiComOutroNumero) {
     }
     const QString pasta = c.outro ? outraPasta() : pastaSMH;
     const QString arquivo = pasta + "SMH00123.035";
-    const QString motivo = QString(c.motivo) + (c.outro ? primeiro : QString());
+    // Another billing file of the same name: both named by their paths, neither told as the other.
+    const QString motivo =
+        QString(c.motivo) +
+        (c.outro ? primeiro + ", e não do escolhido agora, " + QDir::cleanPath(arquivo) : "");
     // The press that finds it: told once, nothing sent.
     dialogos().responde(Resposta::OK);
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pasta), FimTransmissaoArquivo::Recusada);
     ASSERT_EQ(dialogos().mensagens().size(), 1) << dialogos().mensagens().join("|").toStdString();
     const QString m = dialogos().mensagens()[0];
     // A record that cannot be read names nothing that could be trusted.
-    const QString qual =
-        QString(c.motivo).startsWith("o registro") ? QString("de dados") : "<" + dados() + "> (SMH00123.035)";
-    EXPECT_EQ(m, "O envio do arquivo " + qual +
-                     " foi interrompido antes que o servidor o confirmasse e não pode continuar: " + motivo +
-                     ".\n\nEnvio não confirmado: confira o histórico de arquivos enviados. O ZUB pode já ter "
-                     "recebido o arquivo; se não o recebeu, transmita o arquivo SMH de novo: ele irá como um "
-                     "arquivo novo, com outro número.");
+    const QString qual = QString(c.motivo).startsWith("o registro") ? QString("de dados")
+                         : c.outro                                  ? "<" + dados() + ">"
+                                                                    : "<" + dados() + "> (SMH00123.035)";
+    // The billing file changed: what it holds now was not sent whatever the server has, and goes either way.
+    const QString conselho = c.alterado
+                                 ? QString("recebido o arquivo com o conteúdo de antes; o conteúdo que o "
+                                           "arquivo SMH tem agora não foi transmitido: transmita-o de "
+                                           "novo, e ele irá como um arquivo novo, com outro número.")
+                                 : QString("recebido o arquivo; se não o recebeu, transmita o arquivo SMH "
+                                           "de novo: ele irá como um arquivo novo, com outro número.");
+    EXPECT_EQ(m,
+              "O envio do arquivo " + qual +
+                  " foi interrompido antes que o servidor o confirmasse e não pode continuar: " + motivo +
+                  ".\n\nEnvio não confirmado: confira o histórico de arquivos enviados. O ZUB pode já ter " +
+                  conselho);
     EXPECT_EQ(servidor->Enviados().size(), 1u) << "nothing sent by the press that told it";
     EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
     // The next press: a new transmission under the next counter, nothing of the first one sent.

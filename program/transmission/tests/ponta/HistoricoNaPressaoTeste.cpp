@@ -680,6 +680,10 @@ TEST_F(HistoricoNaPressao, ServidorCaladoNoEnvioDizOQueFoi) {
                                "recebido o arquivo."))
                 << caixa.toStdString();
             EXPECT_FALSE(caixa.contains("Nenhum arquivo foi transmitido")) << caixa.toStdString();
+            EXPECT_TRUE(
+                caixa.contains("O número 042 está gasto: o envio continua registrado com ele, e ele não "
+                               "volta ao contador de transmissões."))
+                << caixa.toStdString();
             EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"))
                 << "the number spent";
             const std::optional<EnvioPendente> pendente = RegistroEnvioPendente(registro);
