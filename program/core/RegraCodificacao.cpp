@@ -546,11 +546,6 @@ enum class Sequencia {
     // Where a word decides it, it is evidence of that encoding: "SÃƒO" is UTF-8's "SÃO",
     // "IRMÃ”" Windows-1252's, "até" and the signs Windows-1252's.
     Ambas,
-    // As Ambas, where UTF-8 reads a letter of another script glued to a Latin word and
-    // Windows-1252 an accented capital of Portuguese glued to the word ("ATÉ•" is "ATɕ", "BAÚ”"
-    // "BAڔ", "PÓ" and a no-break space "PӠ"): beside what only UTF-8 makes, its line is asked
-    // about, that letter being no more UTF-8's than the capital is Windows-1252's.
-    AmbasColada,
     // No text in UTF-8 (a phonetic letter, an alphabet past Cyrillic, a character of three bytes
     // that is neither a symbol nor a letter) and text in Windows-1252: an accented capital of
     // Portuguese closing a word or before a sign ("ATÉ•" is "ATɕ", "DOSE Ê–" "ʖ"), an accented
@@ -577,6 +572,14 @@ enum class Sequencia {
 // Cyrillic letter, a character of the alphabets past them.
 bool DeOutraEscrita(char32_t c, LeituraUtf8 utf8) {
     return utf8 == LeituraUtf8::OutraEscrita || (c >= 0x370 && c <= 0x4FF && QChar::isLetter(c));
+}
+
+// A letter past Latin-1 and Latin Extended (a phonetic or modifier letter, a Greek, Cyrillic,
+// Armenian, Hebrew, Arabic letter..., a Vietnamese one, a letter of a script of Asia), or a sign
+// or digit of the alphabets of two bytes past Latin (Armenian punctuation, Arabic digits).
+bool LetraDeOutraEscrita(char32_t c) {
+    return c >= 0x250 && (QChar::isLetter(c) ||
+                          (c >= 0x370 && c < 0x800 && QChar::category(c) != QChar::Other_NotAssigned));
 }
 
 // Whether the valid UTF-8 pair at `p` is, in Windows-1252, a word closing in "Ã" or "Â" glued to
@@ -616,7 +619,7 @@ Sequencia TipoSemPalavras(const unsigned char* inicio, const unsigned char* p, i
         if (utf8 == LeituraUtf8::Texto || c <= 0xFF)
             return Sequencia::Ambas;
         if (DeOutraEscrita(c, utf8))
-            return LetraLatina(anterior) ? Sequencia::AmbasColada : Sequencia::OutraLingua;
+            return LetraLatina(anterior) ? Sequencia::Ambas : Sequencia::OutraLingua;
         return Sequencia::SoCp1252;
     }
     // A word of Portuguese closing in "Ã" and any sign or letter of Windows-1252 after it, glued
@@ -644,7 +647,7 @@ Sequencia TipoSemPalavras(const unsigned char* inicio, const unsigned char* p, i
     // "Œ": no sign decides a word's letters).
     if (utf8 == LeituraUtf8::OutraEscrita)
         return portuguesa && p > inicio && LetraCp1252(p[-1]) && LetraLatina(anterior)
-                   ? Sequencia::AmbasColada
+                   ? Sequencia::Ambas
                    : Sequencia::OutraLingua;
     // Windows-1252 reads text where UTF-8 reads none: an accented capital of Portuguese closing
     // a word or before a sign; an accented small letter closing a word, two signs that follow
@@ -707,9 +710,13 @@ Indicios IndiciosDe(QByteArrayView v) {
     // Kept by the thread, taken up at a line's first such pair: most lines hold none.
     thread_local std::vector<Sinal> ambasDaLinha;
     std::vector<Sinal>* pares = nullptr;
-    // A character of neither reading; the first of them that UTF-8 reads as text of a language;
-    // the first pair of a letter of another script glued to a Latin word.
-    Sinal nenhumaLeitura, outraLingua, colada;
+    // Of them, those UTF-8 reads as a letter of another script than Latin; the first of them
+    // glued to a Latin letter.
+    thread_local std::vector<Sinal> outrasDaLinha;
+    std::vector<Sinal>* outras = nullptr;
+    Sinal colada;
+    // A character of neither reading; the first of them that UTF-8 reads as text of a language.
+    Sinal nenhumaLeitura, outraLingua;
     for (const unsigned char* p = ProximoNaoAscii(inicio, inicio, fim); p < fim;
          p = ProximoNaoAscii(inicio, p, fim)) {
         r.ascii = false;
@@ -729,10 +736,19 @@ Indicios IndiciosDe(QByteArrayView v) {
         case Sequencia::SoCp1252:
             r.soCp1252.marca(p - inicio, n);
             break;
-        case Sequencia::AmbasColada:
-            colada.marca(p - inicio, n);
-            [[fallthrough]];
         case Sequencia::Ambas:
+            // A letter of another script than Latin ("ATÉ•" is "ATɕ", "BAÚ”" "BAڔ", "LÐ–" "LЖ",
+            // "até" and a no-break space and "–" "at頖"), and whether it is glued to a Latin
+            // letter.
+            if (LetraDeOutraEscrita(ultimo)) {
+                if (!outras) {
+                    outras = &outrasDaLinha;
+                    outras->clear();
+                }
+                outras->push_back({p - inicio, n});
+                if (LetraLatina(anterior))
+                    colada.marca(p - inicio, n);
+            }
             if (!pares) {
                 pares = &ambasDaLinha;
                 pares->clear();
@@ -789,8 +805,21 @@ Indicios IndiciosDe(QByteArrayView v) {
     // as none, makes the line one of both: halves of two sources ("CLORETO DE SÓDIO" or
     // "ACUPUNTURA 麻酔" in UTF-8 and "SOLUÇÃO" in Windows-1252), which neither reading reads as
     // written.
+    // A pair that UTF-8 reads as a letter of another script follows no other sign of its line
+    // to Windows-1252: only its own word there says that reading ("SOLUÇÃO BAÚ”", "ATÉ" and a
+    // no-break space); the first one no word decides.
+    const auto outraSemPalavra = [&]() -> Sinal {
+        for (const Sinal& s : outras ? std::span<const Sinal>(*outras) : std::span<const Sinal>())
+            if (PalavraDecide(inicio, inicio + s.pos, s.tamanho, fim, PalavraDoPar::Cp1252) !=
+                PalavraDoPar::Cp1252)
+                return s;
+        return {};
+    };
     if (r.naoUtf8.achado()) {
         r.soUtf8 = palavraUtf8.achado() ? palavraUtf8 : outraLingua;
+        // Where no word decides it, the line is asked about: its reading in UTF-8 is none.
+        if (!r.soUtf8.achado())
+            r.ambas = outraSemPalavra();
         return r;
     }
     const bool utf8 = r.soUtf8.achado() || palavraUtf8.achado();
@@ -803,19 +832,20 @@ Indicios IndiciosDe(QByteArrayView v) {
     // "XAROPE (Ú©ÙˆØ¯Ú©)" by another sign of the line).
     // A letter of another script glued to a Latin word is no more UTF-8's than Windows-1252's
     // capital there: beside what says UTF-8 the line is asked about ("CAFÉ" in UTF-8 and "RAIO
-    // ATÉ•" in Windows-1252 is never "RAIO ATɕ").
+    // ATÉ•" in Windows-1252 is never "RAIO ATɕ"); and a letter of another script anywhere is
+    // asked about beside what says Windows-1252, unless its own word says that.
     const bool porBytes = r.soUtf8.achado() || bytesCp1252;
-    const bool coladaAoLadoDeUtf8 = utf8 && colada.achado();
+    const Sinal outra = utf8 ? colada : cp1252 && !outraLingua.achado() ? outraSemPalavra() : Sinal();
     if ((utf8 && cp1252) || (nenhumaLeitura.achado() && !porBytes) || (outraLingua.achado() && cp1252) ||
-        coladaAoLadoDeUtf8) {
+        outra.achado()) {
         // They disagree, or a character is text in neither reading: the line is asked about,
         // named by its first pair both read as text (else the character of neither reading, else
         // its first word's pair).
-        r.ambas = coladaAoLadoDeUtf8 && !cp1252 ? colada
-                  : !ambas.empty()              ? ambas.front()
-                  : nenhumaLeitura.achado()     ? nenhumaLeitura
-                  : palavraUtf8.achado()        ? palavraUtf8
-                                                : palavraCp1252;
+        r.ambas = outra.achado() && !(utf8 && cp1252) ? outra
+                  : !ambas.empty()                    ? ambas.front()
+                  : nenhumaLeitura.achado()           ? nenhumaLeitura
+                  : palavraUtf8.achado()              ? palavraUtf8
+                                                      : palavraCp1252;
         r.soUtf8 = r.soCp1252 = {};
         r.nenhuma = false;
     } else if (utf8) {

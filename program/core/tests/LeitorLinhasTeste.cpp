@@ -190,19 +190,20 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
              "RETORNO MANH\xC3\xA0\r\n",
          QStringList(50, QStringLiteral("CONSULTA ATÉ\u00A030 MIN")) << QStringLiteral("RETORNO MANHÃ\u00A0"),
          false},
-        // A character out of place in UTF-8 whose bytes are characters in Windows-1252 ("Ж" or
-        // "κ" glued to a Latin word, a combining mark that is no accent, "×" between letters) is
-        // no sign of either: in a line of its own it is asked about (PairQueNadaDecide...); in a
-        // line beside what only one encoding makes, the line's encoding reads it.
-        {"MANH\xC3\x96TARDE \xC9\r\nL\xD0\x96X \xC9\r\nITEM\xCE\xBA \xC9\r\n1\xCC\xA0"
+        // A character out of place in UTF-8 whose bytes are characters in Windows-1252 (a letter
+        // of Latin Extended glued to a Latin word, a combining mark that is no accent, "×"
+        // between letters) is no sign of either: in a line of its own it is asked about
+        // (PairQueNadaDecide...); in a line beside what only one encoding makes, the line's
+        // encoding reads it. A letter of another script is not (see below).
+        {"MANH\xC3\x96TARDE \xC9\r\nL\xC4\xB0X \xC9\r\n1\xCC\xA0"
          "2 \xC9\r\nA\xC3\x97"
          "B \xC9\r\n",
-         {"MANHÃ–TARDE É", "LÐ–X É", "ITEMÎº É", QStringLiteral("1Ì\u00A02 É"), "AÃ—B É"},
+         {"MANHÃ–TARDE É", "LÄ°X É", QStringLiteral("1Ì\u00A02 É"), "AÃ—B É"},
          false},
-        {"MANH\xC3\x96TARDE \xC3\x89\r\nL\xD0\x96X \xC3\x89\r\nITEM\xCE\xBA \xC3\x89\r\n1\xCC\xA0"
+        {"MANH\xC3\x96TARDE \xC3\x89\r\nL\xC4\xB0X \xC3\x89\r\n1\xCC\xA0"
          "2 \xC3\x89\r\nA\xC3\x97"
          "B \xC3\x89\r\n",
-         {"MANHÖTARDE É", "LЖX É", "ITEMκ É", QStringLiteral("1\u03202 É"), "A×B É"},
+         {"MANHÖTARDE É", "LİX É", QStringLiteral("1\u03202 É"), "A×B É"},
          true},
         // In place: a letter of another language after another, a Greek word, "×" after a digit.
         {"M\xC3\xBC\xC3\x9FIG\r\n", {"MüßIG"}, true},
@@ -214,11 +215,11 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
          true},
         // Accented capitals before a sign in a line with a byte that is no UTF-8.
         {"SUCO DE ROM\xC3\xA0"
-         "1L\r\nK\xC4\xA0\xC7\r\nK\xC5\x94\xC7\r\nK\xCC\xBB\xC7\r\nK\xCE\xBA\xC7\r\nK\xCF\x96\xC7\r\nK\xC2"
+         "1L\r\nK\xC4\xA0\xC7\r\nK\xC5\x94\xC7\r\nK\xCC\xBB\xC7\r\nK\xC2"
          "\x96\xC7\r\nSOLU\xC7\xC3"
          "O",
-         {QStringLiteral("SUCO DE ROMÃ\u00A01L"), QStringLiteral("KÄ\u00A0Ç"), "KÅ”Ç", "KÌ»Ç", "KÎºÇ", "KÏ–Ç",
-          "KÂ–Ç", "SOLUÇÃO"},
+         {QStringLiteral("SUCO DE ROMÃ\u00A01L"), QStringLiteral("KÄ\u00A0Ç"), "KÅ”Ç", "KÌ»Ç", "KÂ–Ç",
+          "SOLUÇÃO"},
          false},
     };
     for (const auto& c : casos) {
@@ -230,6 +231,19 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
         } catch (const Erro& e) {
             ADD_FAILURE() << e.descricao().toStdString();
         }
+    }
+    // A letter of another script (Cyrillic, Greek) whose bytes are a letter and a sign of
+    // Windows-1252 ("Ж" is "Ð–", "κ" "Îº", "ϖ" "Ï–") is as much text of either, whatever else its
+    // line holds: no word decides it here, and the file is undecided (asked where the caller
+    // asks).
+    for (const QByteArray& b :
+         {QByteArray("L\xD0\x96X \xC9\r\n"), QByteArray("L\xD0\x96X \xC3\x89\r\n"),
+          QByteArray("ITEM\xCE\xBA \xC9\r\n"), QByteArray("ITEM\xCE\xBA \xC3\x89\r\n"),
+          QByteArray("K\xCE\xBA\xC7\r\n"), QByteArray("K\xCF\x96\xC7\r\nSOLU\xC7\xC3O\r\n")}) {
+        SCOPED_TRACE(b.toStdString());
+        EXPECT_TRUE(
+            recusa(b).startsWith("linha 1: não há como saber se o arquivo está em UTF-8 ou em Windows-1252"))
+            << recusa(b).toStdString();
     }
 }
 
@@ -511,13 +525,13 @@ TEST_F(Leitor, PalavraEmATilESinalNaoDecidem) {
 }
 
 // A word closes in Windows-1252 only after a letter there: a pair after the sign that ends
-// another pair ("Ж" is "Ð–", "×" is "Ã—") closes none, and UTF-8 reads it.
+// another pair ("İ" is "Ä°", "×" is "Ã—") closes none, and UTF-8 reads it.
 TEST_F(Leitor, PalavraSoFechaDepoisDeLetra) {
     const struct {
         QByteArray bytes;
         QStringList linhas;
     } casos[] = {
-        {"L\xD0\x96\xC3\x94\r\n", {"LЖÔ"}},
+        {"L\xC4\xB0\xC3\x94\r\n", {"LİÔ"}},
         {"A\xC3\x97\xC3\x94\r\n", {"A×Ô"}},
         {"ITEM \xC3\x94\xC3\x94\r\n", {"ITEM ÔÔ"}},
     };
@@ -1709,7 +1723,7 @@ TEST_F(Leitor, LinhaEUmaFonteSoOuPerguntada) {
         {QStringLiteral("TALCO EM PÓ” 12/27"), false, Fim::Lida},
         {QStringLiteral("VALIDA ATÉ… 12/27"), false, Fim::LidaSemDicionario},
         {QStringLiteral("FARINHA PIAUÍ” 12/27"), false, Fim::LidaSemDicionario},
-        {QStringLiteral("SOLUÇÃO BAÚ”"), false, Fim::LidaSemDicionario},
+        {QStringLiteral("SOLUÇÃO BAÚ”"), false, Fim::Lida},
         // Kept: one letter and "Ã" closed by a sign decides nothing; "IRMÃ”" is a word.
         {QStringLiteral("FIO DE LÃ\u00A0100G"), false, Fim::Perguntada},
         {QStringLiteral("SABONETE IRMÃ” 90G"), false, Fim::Lida},
