@@ -532,24 +532,27 @@ enum class Sequencia {
     // any sequence with a byte Windows-1252 leaves unassigned ("Ï", "Ð", "Ý", "ﬁ").
     SoUtf8,
     // Plausible only as Windows-1252: an accented capital closing a word before a sign whose
-    // UTF-8 reading is no Latin-1 character, which a Portuguese word never glues to a Latin
-    // one: "ATÉ" and a no-break space is "ɠ", "ATÉ…" "Ʌ", "PÓ" and a no-break space "Ӡ",
-    // "PIAUÍ”" a combining mark, "Ú" and a no-break space an Arabic letter.
+    // UTF-8 reading is a letter of Latin Extended, a spacing accent or a combining mark, which
+    // no word glues to a Latin one: "ATÉ…" is "ATɅ", "PIAUÍ”" a combining mark.
     SoCp1252,
     // Plausible both ways, and no word decides it (see PalavraDecide): "MANHÃ" and a no-break
     // space is "MANHà", "AAÃ—" is "AA×", "HORTELÃµG" is "HORTELõG", "SÃ“D." is "SÓD."; a
     // Latin-1 letter of another language in UTF-8, which Windows-1252 reads as "Ã" and a
     // letter, or a sign where no word is under way ("GROÃŸE" is "GROßE", "Ã˜" "Ø"), or any
     // other character out of place in UTF-8 whose bytes are characters in Windows-1252: "ITEMÎº"
-    // is "ITEMκ", "LÐ–" is "LЖ"; a letter of three bytes that Windows-1252 reads as an accented
-    // small letter closing a word and two signs ("até" and a no-break space and "–" is "頖").
+    // is "ITEMκ", "LÐ–" is "LЖ"; a letter of another script glued to a Latin word where
+    // Windows-1252 reads an accented capital of Portuguese glued to it ("ATÉ" and a no-break
+    // space is "ATɠ", "BAÚ”" "BAڔ", "PÓ" and a no-break space "PӠ"); a letter of three bytes that
+    // Windows-1252 reads as an accented small letter closing a word and two signs ("até" and a
+    // no-break space and "–" is "頖"). A letter of another script than Latin among them follows
+    // no other sign of its line to Windows-1252 (IndiciosDe).
     // Where a word decides it, it is evidence of that encoding: "SÃƒO" is UTF-8's "SÃO",
     // "IRMÃ”" Windows-1252's, "até" and the signs Windows-1252's.
     Ambas,
-    // No text in UTF-8 (a phonetic letter, an alphabet past Cyrillic, a character of three bytes
+    // No text in UTF-8 (a code point no character is assigned to, a character of three bytes
     // that is neither a symbol nor a letter) and text in Windows-1252: an accented capital of
-    // Portuguese closing a word or before a sign ("ATÉ•" is "ATɕ", "DOSE Ê–" "ʖ"), an accented
-    // small letter closing a word and two signs that follow words. Windows-1252's.
+    // Portuguese closing a word or before a sign, an accented small letter closing a word and
+    // two signs that follow words. Windows-1252's.
     Nenhuma,
     // Table text in neither reading: a character of three bytes that is neither a symbol nor a
     // letter (private use, unassigned), one of two bytes that is no text in UTF-8 where

@@ -1870,6 +1870,9 @@ TEST_F(Leitor, MetadeDeOutraEscritaNuncaLidaNumaSoLeitura) {
         {QStringLiteral("XAROPE תרופה"), QStringLiteral("DRÄGER"), true},
         {QStringLiteral("ܟܬܒ"), QStringLiteral("ÁGUA"), true},
         {QStringLiteral("XAROPE میں"), QStringLiteral("SOLUÇÃO"), true},
+        // Glued to a Latin word, the first letter is both's; the next one, after a letter of its
+        // own script whose last byte Windows-1252 reads as a letter ("Œ"), is UTF-8's alone.
+        {QStringLiteral("SERINGAՌՎ"), QStringLiteral("ÁGUA"), true},
         {QStringLiteral("ACUPUNTURA 麻酔"), QStringLiteral("VALIDA ATÉ…"), false},
         {QStringLiteral("XAROPE (کودک)"), QStringLiteral("FARINHA PIAUÍ”"), false},
         {QStringLiteral("SÓ"), QStringLiteral("CAFÉ™"), false},
