@@ -1879,6 +1879,10 @@ TEST_F(Leitor, MetadeDeOutraEscritaNuncaLidaNumaSoLeitura) {
         {QStringLiteral("CAFÉ"), QStringLiteral("RAIO ATÉ•"), false},
         {QStringLiteral("AVALIAÇÃO"), QStringLiteral("KIT FÉ™C"), false},
         {QStringLiteral("MONITOR DRÄGER"), QStringLiteral("ESTOJO BAÚ”"), false},
+        // Glued to a Latin word beside a byte that is no UTF-8: asked, its Windows-1252 reading
+        // alone offered (no word here reads "SERINGAÚ©" or "DOSEÉ”").
+        {QStringLiteral("SERINGAک"), QStringLiteral("ÁGUA"), false},
+        {QStringLiteral("DOSEɔ"), QStringLiteral("SOLUÇÃO"), false},
     };
     int perguntadas = 0, recusadas = 0;
     for (const bool comDicionario : {true, false}) {
@@ -1897,8 +1901,13 @@ TEST_F(Leitor, MetadeDeOutraEscritaNuncaLidaNumaSoLeitura) {
                     ++perguntadas;
                     ASSERT_EQ(l.perguntada->linhas.size(), 1);
                     EXPECT_EQ(l.perguntada->linhas[0].numero, 2);
-                    // Told either encoding, the line is read as shown, never past what was shown.
+                    // Told an encoding offered, the line is read as shown, never past what was
+                    // shown; where a byte is no UTF-8, Windows-1252's reading is offered alone.
+                    const auto& unica = l.perguntada->unica;
+                    EXPECT_EQ(unica.has_value(), c.cp1252.contains(u'Á') || c.cp1252.contains(u'Ç'));
                     for (const Codificacao resposta : {Codificacao::Utf8, Codificacao::Cp1252}) {
+                        if (unica && unica->codificacao != resposta)
+                            continue;
                         const LeituraComPergunta dita =
                             LeComPergunta(arquivo, "ITEM 1\r\n" + linha + "\r\n", resposta);
                         EXPECT_FALSE(dita.recusada) << qPrintable(dita.motivo);

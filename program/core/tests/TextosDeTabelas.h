@@ -58,13 +58,16 @@ inline QList<Texto> Legiveis() {
         {QStringLiteral("FITA MÖBIUS 5CM")},
         {QStringLiteral("KIT INFANTIL 😀 10UN"), false},
     };
-    // A word-final "Ó", "Í", "É" or "Ê" before each sign that follows a word.
+    // A word-final "Ó", "Í", "É", "Ê", "Ú" or "Ô" before each sign that follows a word (UTF-8
+    // would read an Arabic, Armenian or Cyrillic letter glued to the word: "BAڔ", "CAPԠ"), beside
+    // a byte that is no UTF-8 ("PEÇA") or not.
     const QString sinais[] = {QStringLiteral("\u00A0"), QStringLiteral("”"), QStringLiteral("’"),
                               QStringLiteral("–"),      QStringLiteral("—"), QStringLiteral("…"),
                               QStringLiteral("»"),      QStringLiteral("ª"), QStringLiteral("º"),
                               QStringLiteral("°")};
     const QString palavras[] = {QStringLiteral("TALCO EM PÓ"), QStringLiteral("FARINHA PIAUÍ"),
-                                QStringLiteral("VALIDA ATÉ"), QStringLiteral("FRALDA BEBÊ")};
+                                QStringLiteral("VALIDA ATÉ"),  QStringLiteral("FRALDA BEBÊ"),
+                                QStringLiteral("ESTOJO BAÚ"),  QStringLiteral("PEÇA DO CAPÔ")};
     for (const QString& palavra : palavras)
         for (const QString& sinal : sinais)
             r.append({palavra + sinal + (sinal == QStringLiteral("\u00A0") ? "12/27" : " 12/27")});
