@@ -803,11 +803,6 @@ Indicios IndiciosDe(QByteArrayView v) {
         else if (palavra == PalavraDoPar::Cp1252)
             palavraCp1252.marca(s.pos, s.tamanho);
     }
-    // A byte that is no UTF-8 makes the line Windows-1252's, its pairs with it; no answer reads it
-    // as UTF-8. A word only UTF-8 reads beside it, or text of a language that Windows-1252 reads
-    // as none, makes the line one of both: halves of two sources ("CLORETO DE SÓDIO" or
-    // "ACUPUNTURA 麻酔" in UTF-8 and "SOLUÇÃO" in Windows-1252), which neither reading reads as
-    // written.
     // A pair that UTF-8 reads as a letter of another script follows no other sign of its line
     // to Windows-1252: only its own word there says that reading ("SOLUÇÃO BAÚ”", "ATÉ" and a
     // no-break space); the first one no word decides.
@@ -818,6 +813,11 @@ Indicios IndiciosDe(QByteArrayView v) {
                 return s;
         return {};
     };
+    // A byte that is no UTF-8 makes the line Windows-1252's, its pairs with it; no answer reads it
+    // as UTF-8. A word only UTF-8 reads beside it, or text of a language that Windows-1252 reads
+    // as none, makes the line one of both: halves of two sources ("CLORETO DE SÓDIO" or
+    // "ACUPUNTURA 麻酔" in UTF-8 and "SOLUÇÃO" in Windows-1252), which neither reading reads as
+    // written.
     if (r.naoUtf8.achado()) {
         r.soUtf8 = palavraUtf8.achado() ? palavraUtf8 : outraLingua;
         // Where no word decides it, the line is asked about: its reading in UTF-8 is none.
