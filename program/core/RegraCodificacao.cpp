@@ -466,8 +466,13 @@ enum class LeituraUtf8 {
     // a letter, a character of four bytes other than those ("ð¹¹¹"). Evidence of neither
     // encoding.
     Deslocada,
-    // No text of these files: a C1 control, a phonetic letter ("ATÉ" and a no-break space is
-    // "ɠ"), an alphabet past Cyrillic; of three bytes, what is no symbol.
+    // Text of a language of another script: a phonetic letter, a letter, digit or sign of an
+    // alphabet past Cyrillic (Armenian, Hebrew, Arabic, Syriac...): a maker's name, a translation
+    // ("XAROPE (کودک)", "ԼԻՔՎՈՐ"). Windows-1252's accented capital and sign may be as much: both
+    // readings are weighed.
+    OutraEscrita,
+    // No text of these files: a C1 control, a code point no character is assigned to; of three
+    // bytes, what is no symbol.
     Nenhuma,
 };
 
@@ -499,9 +504,11 @@ LeituraUtf8 LeituraUtf8Onde(char32_t c, int n, char32_t anterior) {
         return onde(LetraGrega(anterior) || !QChar::isLetter(anterior));
     if (c >= 0x400 && c <= 0x4FF)
         return onde(anterior >= 0x400 && anterior <= 0x4FF);
-    // Phonetic letters and the alphabets past Cyrillic: no text of these files.
+    // Phonetic letters and the alphabets past Cyrillic: text of another script, where a
+    // character is assigned there.
     if ((c >= 0x250 && c <= 0x2AF) || c >= 0x500)
-        return LeituraUtf8::Nenhuma;
+        return QChar::category(c) == QChar::Other_NotAssigned ? LeituraUtf8::Nenhuma
+                                                              : LeituraUtf8::OutraEscrita;
     // A letter of Latin Extended, a spacing accent ("ˆ", "˜").
     return LeituraUtf8::Deslocada;
 }
@@ -525,31 +532,58 @@ enum class Sequencia {
     // any sequence with a byte Windows-1252 leaves unassigned ("Ï", "Ð", "Ý", "ﬁ").
     SoUtf8,
     // Plausible only as Windows-1252: an accented capital closing a word before a sign whose
-    // UTF-8 reading is no Latin-1 character, which a Portuguese word never glues to a Latin
-    // one: "ATÉ" and a no-break space is "ɠ", "ATÉ…" "Ʌ", "PÓ" and a no-break space "Ӡ",
-    // "PIAUÍ”" a combining mark, "Ú" and a no-break space an Arabic letter.
+    // UTF-8 reading is a letter of Latin Extended, a spacing accent or a combining mark, which
+    // no word glues to a Latin one: "ATÉ…" is "ATɅ", "PIAUÍ”" a combining mark.
     SoCp1252,
     // Plausible both ways, and no word decides it (see PalavraDecide): "MANHÃ" and a no-break
     // space is "MANHà", "AAÃ—" is "AA×", "HORTELÃµG" is "HORTELõG", "SÃ“D." is "SÓD."; a
     // Latin-1 letter of another language in UTF-8, which Windows-1252 reads as "Ã" and a
     // letter, or a sign where no word is under way ("GROÃŸE" is "GROßE", "Ã˜" "Ø"), or any
     // other character out of place in UTF-8 whose bytes are characters in Windows-1252: "ITEMÎº"
-    // is "ITEMκ", "LÐ–" is "LЖ"; a letter of three bytes that Windows-1252 reads as an accented
-    // small letter closing a word and two signs ("até" and a no-break space and "–" is "頖").
+    // is "ITEMκ", "LÐ–" is "LЖ"; a letter of another script glued to a Latin word where
+    // Windows-1252 reads an accented capital of Portuguese glued to it ("ATÉ" and a no-break
+    // space is "ATɠ", "BAÚ”" "BAڔ", "PÓ" and a no-break space "PӠ"); a letter of three bytes that
+    // Windows-1252 reads as an accented small letter closing a word and two signs ("até" and a
+    // no-break space and "–" is "頖"). A letter of another script than Latin among them follows
+    // no other sign of its line to Windows-1252 (IndiciosDe).
     // Where a word decides it, it is evidence of that encoding: "SÃƒO" is UTF-8's "SÃO",
     // "IRMÃ”" Windows-1252's, "até" and the signs Windows-1252's.
     Ambas,
-    // No text in UTF-8 (a phonetic letter, an alphabet past Cyrillic, a character of three bytes
+    // No text in UTF-8 (a code point no character is assigned to, a character of three bytes
     // that is neither a symbol nor a letter) and text in Windows-1252: an accented capital of
-    // Portuguese closing a word or before a sign ("ATÉ•" is "ATɕ", "DOSE Ê–" "ʖ"), an accented
-    // small letter closing a word and two signs that follow words. Windows-1252's.
+    // Portuguese closing a word or before a sign, an accented small letter closing a word and
+    // two signs that follow words. Windows-1252's.
     Nenhuma,
-    // Table text in neither reading: a character of three bytes that is no symbol (a script of
-    // Asia, a ligature copied from a PDF: "ヤ" reads "ãƒ¤" in Windows-1252, "ﬂ" "ï¬‚"), one of two
-    // bytes that is no text in UTF-8 where Windows-1252 reads no letter closing a word. It is of
-    // the encoding its line's bytes say; where they say none, its line is asked about.
+    // Table text in neither reading: a character of three bytes that is neither a symbol nor a
+    // letter (private use, unassigned), one of two bytes that is no text in UTF-8 where
+    // Windows-1252 reads no letter closing a word. It is of the encoding its line's bytes say;
+    // where they say none, its line is asked about.
     NenhumaLeitura,
+    // Text of a language in UTF-8 that Windows-1252 reads as no text: a letter of three bytes (a
+    // script of Asia, Hangul, a Vietnamese letter, a ligature copied from a PDF: "麻" after a
+    // blank is "éº»", "ễ" inside a word "á»…", "ヤ" "ãƒ¤", "ﬂ" "ï¬‚"), a letter or sign of two
+    // bytes of another script where no accented capital of Windows-1252 is glued to a letter
+    // ("ک" after a parenthesis is "Ú©", "Լ" after a blank "Ô¼", "و" "Ùˆ"). Of UTF-8 where its
+    // line's bytes say UTF-8; beside what only Windows-1252 makes, its line is of both: a byte
+    // that is no UTF-8 makes it one no answer reads (halves of two sources, "ÁGUA" beside
+    // "ACUPUNTURA 麻酔"), a sequence only Windows-1252 reads as text one asked about; else its
+    // line is asked about.
+    OutraLingua,
 };
+
+// Whether UTF-8 reads a letter or sign of another script than Latin: a phonetic letter, a Greek or
+// Cyrillic letter, a character of the alphabets past them.
+bool DeOutraEscrita(char32_t c, LeituraUtf8 utf8) {
+    return utf8 == LeituraUtf8::OutraEscrita || (c >= 0x370 && c <= 0x4FF && QChar::isLetter(c));
+}
+
+// A letter past Latin-1 and Latin Extended (a phonetic or modifier letter, a Greek, Cyrillic,
+// Armenian, Hebrew, Arabic letter..., a Vietnamese one, a letter of a script of Asia), or a sign
+// or digit of the alphabets of two bytes past Latin (Armenian punctuation, Arabic digits).
+bool LetraDeOutraEscrita(char32_t c) {
+    return c >= 0x250 && (QChar::isLetter(c) ||
+                          (c >= 0x370 && c < 0x800 && QChar::category(c) != QChar::Other_NotAssigned));
+}
 
 // Whether the valid UTF-8 pair at `p` is, in Windows-1252, a word closing in "Ã" or "Â" glued to
 // the unit after it: "µ" after a capital, a description filling its column before the unit
@@ -581,11 +615,15 @@ Sequencia TipoSemPalavras(const unsigned char* inicio, const unsigned char* p, i
         return Sequencia::Ambas;
     if (LeituraCp1252Plausivel(inicio, p, n, fim)) {
         // A Latin-1 sign or letter out of place ("×" glued to a word, "Ö" of another language)
-        // may be either; anything past Latin-1 (Latin Extended, a phonetic letter, a combining
-        // mark, Greek, Cyrillic, the alphabets past it) glued to a Latin word is no UTF-8 text.
-        if (utf8 == LeituraUtf8::Texto)
+        // may be either, and so may a letter of another script glued to a Latin word ("ATÉ" and
+        // a no-break space is "ATɠ", "BAÚ”" "BAڔ", "PÓ" and a no-break space "PӠ"): the words
+        // weigh them. Latin Extended, a spacing accent or a combining mark glued to a Latin
+        // word is no UTF-8 text ("ATÉ…" is "ATɅ", "PIAUÍ”" a combining mark).
+        if (utf8 == LeituraUtf8::Texto || c <= 0xFF)
             return Sequencia::Ambas;
-        return c <= 0xFF ? Sequencia::Ambas : Sequencia::SoCp1252;
+        if (DeOutraEscrita(c, utf8))
+            return LetraLatina(anterior) ? Sequencia::Ambas : Sequencia::OutraLingua;
+        return Sequencia::SoCp1252;
     }
     // A word of Portuguese closing in "Ã" and any sign or letter of Windows-1252 after it, glued
     // to what follows or not: "PLANTAO MANHÃ´S" is "MANHôS" in UTF-8, "IRMÃ“BOA" "IRMÓBOA",
@@ -603,10 +641,20 @@ Sequencia TipoSemPalavras(const unsigned char* inicio, const unsigned char* p, i
     // text ("DRÃ„GER", "PEÃ‘A", "KÃ–NIGSEE" are UTF-8's "DRÄGER", "PEÑA", "KÖNIGSEE").
     if (utf8 == LeituraUtf8::Deslocada)
         return SinalColadoDentroDePalavra(inicio, p, n, fim, c) ? Sequencia::SoUtf8 : Sequencia::Ambas;
-    // Windows-1252 reads text: an accented capital of Portuguese closing a word or before a sign
-    // ("ATÉ•", "DOSE Ê–"); an accented small letter closing a word, two signs that follow words
-    // and then no letter ("até" and a no-break space and "–").
     const bool portuguesa = p[0] != 0xC2 && TabelaLetrasCp1252.portuguesa[p[0]];
+    // A letter or sign of another script (Arabic, Armenian, Hebrew, Syriac, a phonetic letter),
+    // which a maker's name or a translation holds, weighed both ways: glued to a Latin word where
+    // Windows-1252 reads an accented capital of Portuguese glued to it ("ATÉ•" is "ATɕ", "CAFÉ™"
+    // "CAFə"), both are text, for the words to weigh; elsewhere only UTF-8's reading is ("ک"
+    // after a parenthesis is "Ú©", "Լ" after a blank "Ô¼", "ں" after "ی" "Úº" after "Û" and
+    // "Œ": no sign decides a word's letters).
+    if (utf8 == LeituraUtf8::OutraEscrita)
+        return portuguesa && p > inicio && LetraCp1252(p[-1]) && LetraLatina(anterior)
+                   ? Sequencia::Ambas
+                   : Sequencia::OutraLingua;
+    // Windows-1252 reads text where UTF-8 reads none: an accented capital of Portuguese closing
+    // a word or before a sign; an accented small letter closing a word, two signs that follow
+    // words and then no letter ("até" and a no-break space and "–").
     if (n == 2)
         return portuguesa && ((p > inicio && LetraCp1252(p[-1])) || !LetraCp1252(p[1]))
                    ? Sequencia::Nenhuma
@@ -617,7 +665,7 @@ Sequencia TipoSemPalavras(const unsigned char* inicio, const unsigned char* p, i
     // "éº»", "ễ" "á»…"): text of a language, which both readings must be weighed on, the words
     // first. A character that is no letter (private use, unassigned) is no text of UTF-8.
     if (!textoCp1252)
-        return Sequencia::NenhumaLeitura;
+        return QChar::isLetter(c) ? Sequencia::OutraLingua : Sequencia::NenhumaLeitura;
     return QChar::isLetter(c) ? Sequencia::Ambas : Sequencia::Nenhuma;
 }
 
@@ -665,7 +713,13 @@ Indicios IndiciosDe(QByteArrayView v) {
     // Kept by the thread, taken up at a line's first such pair: most lines hold none.
     thread_local std::vector<Sinal> ambasDaLinha;
     std::vector<Sinal>* pares = nullptr;
-    Sinal nenhumaLeitura;
+    // Of them, those UTF-8 reads as a letter of another script than Latin; the first of them
+    // glued to a Latin letter.
+    thread_local std::vector<Sinal> outrasDaLinha;
+    std::vector<Sinal>* outras = nullptr;
+    Sinal colada;
+    // A character of neither reading; the first of them that UTF-8 reads as text of a language.
+    Sinal nenhumaLeitura, outraLingua;
     for (const unsigned char* p = ProximoNaoAscii(inicio, inicio, fim); p < fim;
          p = ProximoNaoAscii(inicio, p, fim)) {
         r.ascii = false;
@@ -686,6 +740,18 @@ Indicios IndiciosDe(QByteArrayView v) {
             r.soCp1252.marca(p - inicio, n);
             break;
         case Sequencia::Ambas:
+            // A letter of another script than Latin ("ATÉ•" is "ATɕ", "BAÚ”" "BAڔ", "LÐ–" "LЖ",
+            // "até" and a no-break space and "–" "at頖"), and whether it is glued to a Latin
+            // letter.
+            if (LetraDeOutraEscrita(ultimo)) {
+                if (!outras) {
+                    outras = &outrasDaLinha;
+                    outras->clear();
+                }
+                outras->push_back({p - inicio, n});
+                if (LetraLatina(anterior))
+                    colada.marca(p - inicio, n);
+            }
             if (!pares) {
                 pares = &ambasDaLinha;
                 pares->clear();
@@ -700,12 +766,16 @@ Indicios IndiciosDe(QByteArrayView v) {
         case Sequencia::NenhumaLeitura:
             nenhumaLeitura.marca(p - inicio, n);
             break;
+        case Sequencia::OutraLingua:
+            nenhumaLeitura.marca(p - inicio, n);
+            outraLingua.marca(p - inicio, n);
+            break;
         }
         p += n;
     }
     // What only each encoding's bytes make makes the file mixed; a byte that is no UTF-8 beside
-    // no pair decides the line.
-    if (r.ascii || (r.naoUtf8.achado() && !pares))
+    // no pair and no text of another language decides the line.
+    if (r.ascii || (r.naoUtf8.achado() && !pares && !outraLingua.achado()))
         return r;
     const bool bytesCp1252 = r.soCp1252.achado() || r.nenhuma || r.naoUtf8.achado();
     if (r.soUtf8.achado() && bytesCp1252)
@@ -733,12 +803,26 @@ Indicios IndiciosDe(QByteArrayView v) {
         else if (palavra == PalavraDoPar::Cp1252)
             palavraCp1252.marca(s.pos, s.tamanho);
     }
+    // A pair that UTF-8 reads as a letter of another script follows no other sign of its line
+    // to Windows-1252: only its own word there says that reading ("SOLUÇÃO BAÚ”", "ATÉ" and a
+    // no-break space); the first one no word decides.
+    const auto outraSemPalavra = [&]() -> Sinal {
+        for (const Sinal& s : outras ? std::span<const Sinal>(*outras) : std::span<const Sinal>())
+            if (PalavraDecide(inicio, inicio + s.pos, s.tamanho, fim, PalavraDoPar::Cp1252) !=
+                PalavraDoPar::Cp1252)
+                return s;
+        return {};
+    };
     // A byte that is no UTF-8 makes the line Windows-1252's, its pairs with it; no answer reads it
-    // as UTF-8. A word only UTF-8 reads beside it makes the line one of both: halves of two
-    // sources ("CLORETO DE SÓDIO" in UTF-8 and "SOLUÇÃO" in Windows-1252), which neither reading
-    // reads as written.
+    // as UTF-8. A word only UTF-8 reads beside it, or text of a language that Windows-1252 reads
+    // as none, makes the line one of both: halves of two sources ("CLORETO DE SÓDIO" or
+    // "ACUPUNTURA 麻酔" in UTF-8 and "SOLUÇÃO" in Windows-1252), which neither reading reads as
+    // written.
     if (r.naoUtf8.achado()) {
-        r.soUtf8 = palavraUtf8;
+        r.soUtf8 = palavraUtf8.achado() ? palavraUtf8 : outraLingua;
+        // Where no word decides it, the line is asked about: its reading in UTF-8 is none.
+        if (!r.soUtf8.achado())
+            r.ambas = outraSemPalavra();
         return r;
     }
     const bool utf8 = r.soUtf8.achado() || palavraUtf8.achado();
@@ -746,15 +830,25 @@ Indicios IndiciosDe(QByteArrayView v) {
     // A character of neither reading leaves the line to its bytes: where they say one encoding,
     // it is a character of that one ("ÓLEO 胡麻油" is UTF-8's: "Ã“LEO" is no Windows-1252 text);
     // words alone never decide it.
+    // But text of a language that Windows-1252 reads as none is UTF-8's as much as a word of it:
+    // beside what says Windows-1252 the line is asked about ("XAROPE (کودک)" is never
+    // "XAROPE (Ú©ÙˆØ¯Ú©)" by another sign of the line).
+    // A letter of another script glued to a Latin word is no more UTF-8's than Windows-1252's
+    // capital there: beside what says UTF-8 the line is asked about ("CAFÉ" in UTF-8 and "RAIO
+    // ATÉ•" in Windows-1252 is never "RAIO ATɕ"); and a letter of another script anywhere is
+    // asked about beside what says Windows-1252, unless its own word says that.
     const bool porBytes = r.soUtf8.achado() || bytesCp1252;
-    if ((utf8 && cp1252) || (nenhumaLeitura.achado() && !porBytes)) {
+    const Sinal outra = utf8 ? colada : cp1252 && !outraLingua.achado() ? outraSemPalavra() : Sinal();
+    if ((utf8 && cp1252) || (nenhumaLeitura.achado() && !porBytes) || (outraLingua.achado() && cp1252) ||
+        outra.achado()) {
         // They disagree, or a character is text in neither reading: the line is asked about,
         // named by its first pair both read as text (else the character of neither reading, else
         // its first word's pair).
-        r.ambas = !ambas.empty()            ? ambas.front()
-                  : nenhumaLeitura.achado() ? nenhumaLeitura
-                  : palavraUtf8.achado()    ? palavraUtf8
-                                            : palavraCp1252;
+        r.ambas = outra.achado() && !(utf8 && cp1252) ? outra
+                  : !ambas.empty()                    ? ambas.front()
+                  : nenhumaLeitura.achado()           ? nenhumaLeitura
+                  : palavraUtf8.achado()              ? palavraUtf8
+                                                      : palavraCp1252;
         r.soUtf8 = r.soCp1252 = {};
         r.nenhuma = false;
     } else if (utf8) {

@@ -27,17 +27,21 @@
 //    Windows-1252's, where only that reading is: an accented capital of Portuguese (not "Â")
 //    closing a word after a letter, before a sign that follows words (see SIGNS) and then no
 //    letter (but after a no-break space, or a degree sign before a unit: "IRMÃ" and "°C"),
-//    where UTF-8 reads something past Latin-1 glued to the word ("PÓ" and a no-break space is
-//    "Ӡ", "ATÉ…" "Ʌ", "PIAUÍ”" a combining mark); where UTF-8 reads a phonetic letter or an
-//    alphabet past Cyrillic, such a capital after a letter or before a sign ("ATÉ•" is "ATɕ",
-//    "DOSE Ê–" "ʖ"); where UTF-8 reads a character of three bytes that is neither a symbol nor a
-//    letter (private use, unassigned), an accented small letter closing a word and two signs
-//    that follow words, and then no letter.
+//    where UTF-8 reads a letter of Latin Extended, a spacing accent or a combining mark glued to
+//    the word ("ATÉ…" is "ATɅ", "PIAUÍ”" a combining mark); where UTF-8 reads a code point no
+//    character is assigned to, such a capital after a letter or before a sign; where UTF-8 reads
+//    a character of three bytes that is neither a symbol nor a letter (private use,
+//    unassigned), an accented small letter closing a word and two signs that follow words, and
+//    then no letter.
 //    Both's, where both readings are table text: such a capital before a sign where UTF-8 reads
 //    a Latin-1 character ("IRMÃ”" is "IRMÔ", "MANHÃ" and a no-break space "MANHà"); after the
 //    capitals of a word of PalavrasEmATil from its start, "Ã" and any byte Windows-1252 assigns
 //    ("MANHÃ–TARDE" is "MANHÖTARDE", "PLANTAO MANHÃ´S" "MANHôS", "SÃ“DIO" "SÓDIO", "LÃ£" "Lã");
 //    "Ã" or "Â" and "µ" after a capital, a description glued to its unit ("HORTELÃµG");
+//    a letter or sign of another script than Latin (phonetic, Greek, Cyrillic, Armenian,
+//    Hebrew, Arabic, Syriac...) glued to a Latin word, where Windows-1252 reads an accented
+//    capital of Portuguese glued to it ("ATÉ•" is "ATɕ", "CAFÉ™" "CAFə", "BAÚ”" "BAڔ", "PÓ" and
+//    a no-break space "PӠ");
 //    a character out of place in UTF-8 whose bytes are all characters in Windows-1252: a Latin-1
 //    letter of another language ("MÖBIUS" is "MÃ–BIUS"), "×" or "÷" after a Latin letter, a
 //    letter of Latin Extended ("Mİ" is "MÄ°"), a spacing accent, a C1 control, a combining mark
@@ -49,7 +53,12 @@
 //    "–" is "頖", "ACUPUNTURA麻" "ACUPUNTURAéº»").
 //    Neither's, where neither reading is table text: the rest of those UTF-8 reads as no text,
 //    a script of Asia, a ligature copied from a PDF ("ヤ" is "ãƒ¤" in Windows-1252, "醤" "é†¤",
-//    "ﬂ" "ï¬‚", "麻" after a blank "éº»"), a Hebrew word ("ש" is "×©").
+//    "ﬂ" "ï¬‚", "麻" after a blank "éº»"), a Hebrew word ("ש" is "×©"), a letter or sign of
+//    another script of two bytes anywhere else ("ک" after a parenthesis is "Ú©", "Լ" after a
+//    blank "Ô¼", "ں" after "ی" "Úº" after "Û" and "Œ", "DOSE ʖ" "DOSE Ê–"): one sign of
+//    Windows-1252 never decides a word's letters. Those UTF-8 reads as a letter or sign of a
+//    language (all but private use and code points no character is assigned to) are text of
+//    UTF-8, the others of no reading.
 //
 // SIGNS. The signs that follow a word, which close one in Windows-1252: "…", "’", "”", "–",
 // "—", a no-break space, "ª", "°", "º", "»". Glued to a letter after it only a no-break space
@@ -78,8 +87,16 @@
 //
 // THE LINE is one source (IndiciosDe): what its bytes and the words of its pairs say must agree.
 //  - A byte that is no UTF-8 makes it Windows-1252's, its pairs with it, but for a pair whose
-//    word says UTF-8: no answer reads that line as UTF-8, and it is a line of both ("CLORETO DE
-//    SÓDIO" in UTF-8 and "SOLUÇÃO" in Windows-1252, halves of two sources).
+//    word says UTF-8, or a letter of a language UTF-8 reads where Windows-1252 reads no text: no
+//    answer reads that line as UTF-8, and it is a line of both ("CLORETO DE SÓDIO", "ACUPUNTURA
+//    麻酔" or "Nguyễn" in UTF-8 and "SOLUÇÃO", "ÁGUA" or "DRÄGER" in Windows-1252, halves of two
+//    sources).
+//  - A pair UTF-8 reads as a letter of another script than Latin (of two, three or four bytes)
+//    follows no other sign of its line to Windows-1252: only its own word there reads it so
+//    ("SOLUÇÃO BAÚ”", "TALCO EM PÓ" and a no-break space); else the line is undecided, and where
+//    a byte is no UTF-8 only its Windows-1252 reading may be asked about. Glued to a Latin word,
+//    beside what says UTF-8 it leaves the line undecided too ("CAFÉ" in UTF-8 beside "RAIO ATÉ•"
+//    in Windows-1252 is never "RAIO ATɕ").
 //  - What only UTF-8 makes beside what only Windows-1252 makes (its bytes) makes the file one of
 //    both.
 //  - Else, where its bytes and words say one encoding and nothing says the other, the line is
@@ -88,7 +105,9 @@
 //  - Where they disagree (a word of one beside a word or the bytes of the other), the line is
 //    undecided, whatever else it holds ("CAFÉ " in UTF-8 and "IRMÃ”" in Windows-1252, halves of
 //    two sources). A character of neither reading is of the encoding the line's bytes say
-//    ("ÓLEO 胡麻油", "SOLUÇÃO 醤油" are UTF-8's: "Ã“LEO", "SOLUÃ‡ÃƒO" no Windows-1252 text);
+//    ("ÓLEO 胡麻油", "SOLUÇÃO 醤油" are UTF-8's: "Ã“LEO", "SOLUÃ‡ÃƒO" no Windows-1252 text),
+//    but a letter of a language UTF-8 reads is never Windows-1252's by its line's other signs
+//    (see above: "XAROPE (کودک)" beside "ATÉ…" is asked about);
 //    where they say none, words alone never decide it, and the line is undecided ("SHOYU 醤油
 //    SÓDIO", "YAKULT ヤクルト", "ACUPUNTURA 麻酔"); and so it is where only pairs of both make it
 //    and no word decides ("SÓD.", "FIO DE LÃ" and a no-break space).
@@ -105,8 +124,7 @@
 // refused without a question where neither is, saying why for each; else refused,
 // naming the pair both ways and what the rest of the file is in. Else a line of one encoding
 // decides it, and with none it is UTF-8. So a Windows-1252 file whose accents are all what UTF-8
-// text shows in Windows-1252 ("CAFÃ©") reads as that UTF-8, and a UTF-8 file holding only a
-// phonetic letter glued to a word as Windows-1252.
+// text shows in Windows-1252 ("CAFÃ©") reads as that UTF-8.
 //
 // WITHOUT THE DICTIONARY no word decides (a dictionary whose files do not load is none): the lines
 // words would decide are undecided, and the question or the refusal says the dictionary is not

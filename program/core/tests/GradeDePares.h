@@ -12,11 +12,14 @@
 // follows words ("IRMÃ”", "MANHÃ" and a no-break space, "IRMÃ°C"), glued to a unit, or where
 // UTF-8 would read no letter of Portuguese ("MANHÃ–TARDE" is "MANHÖTARDE") and no sign is glued
 // inside a word ("KÃ–NIGSEE" is what UTF-8's "KÖNIGSEE" shows): "MÃ‰DICA" is what UTF-8's
-// "MÉDICA" shows. UTF-8 reads a Latin-1 sign or letter, and a Greek letter starting a
-// word ("β-1A"), a combining accent of Portuguese after a letter; no other character glued to a
-// Latin letter or starting a word ("ATɕ" is what Windows-1252's "ATÉ•" shows in UTF-8). Where
-// UTF-8 reads text, Windows-1252's other accented letters before a sign are not ("Î²" starting a
-// word is what UTF-8's "β" shows). A pair both read as table text that no word decides decides
+// "MÉDICA" shows. UTF-8 reads a Latin-1 sign or letter, a Greek letter starting a word ("β-1A"),
+// a combining accent of Portuguese after a letter, and any character of another script than
+// Latin (phonetic, Greek, Cyrillic, Armenian, Hebrew, Arabic...), a maker's name or a
+// translation, starting a word or glued to one; no other character glued to a Latin letter or
+// starting a word (a letter of Latin Extended, a spacing accent). Where UTF-8 reads text,
+// Windows-1252's other accented letters before a sign are not ("Î²" starting a word is what
+// UTF-8's "β" shows), but for a character of another script, which both read as text ("ITEMABÉ”"
+// is "ITEMABɔ", "ITEM Ô¼AB" "ITEM ԼAB"). A pair both read as table text that no word decides decides
 // nothing, wherever it stands: alone or beside a plain accent of either encoding in another line,
 // the file is refused (or asked about), never read in that accent's encoding.
 //
@@ -155,7 +158,15 @@ inline QList<Caso> Casos() {
                 // A combining accent of Portuguese after a letter ("C" and a combining cedilla).
                 const bool combinante = depoisDeLetra && (u8 == 0x300 || u8 == 0x301 || u8 == 0x302 ||
                                                           u8 == 0x303 || u8 == 0x308 || u8 == 0x327);
-                const bool textoUtf8 = validoUtf8 && (latin1 || (grega && !depoisDeLetra) || combinante);
+                // A character of another script than Latin (a phonetic letter, Greek, Cyrillic,
+                // Armenian, Hebrew, Arabic, Syriac...): a maker's name or a translation, text
+                // wherever it stands, beside a Latin word or glued to it. Where Windows-1252 reads
+                // its bytes as characters, they are text as much ("ITEMABÉ”" and "ITEMABɔ",
+                // "ITEM Ô¼AB" and "ITEM ԼAB"): no reading is the truth alone.
+                const bool outraEscrita = validoUtf8 && ((u8 >= 0x250 && u8 < 0x2B0) || u8 >= 0x370) &&
+                                          QChar::category(u8) != QChar::Other_NotAssigned;
+                const bool gregaIniciando = grega && !depoisDeLetra;
+                const bool textoUtf8 = validoUtf8 && (latin1 || gregaIniciando || combinante || outraEscrita);
                 bool textoCp1252 = validoCp1252;
                 if (lider == 0xC2)
                     textoCp1252 = textoCp1252 && depoisDeLetra && unidade;
@@ -163,7 +174,7 @@ inline QList<Caso> Casos() {
                     textoCp1252 =
                         textoCp1252 && depoisDeLetra && (fecha || unidade || (!portuguesa && !colado));
                 else
-                    textoCp1252 = textoCp1252 && !textoUtf8;
+                    textoCp1252 = textoCp1252 && (!textoUtf8 || (outraEscrita && !gregaIniciando));
                 const bool ambiguo = textoUtf8 && textoCp1252;
                 // What UTF-8 alone reads: a sign, a letter of Portuguese, a letter whose second byte
                 // Windows-1252 leaves unassigned or reads as a sign glued inside the word, a Greek
@@ -171,7 +182,7 @@ inline QList<Caso> Casos() {
                 const bool soUtf8Le =
                     textoUtf8 && !textoCp1252 &&
                     ((latin1 && (!QChar::isLetter(u8) || portuguesa || !validoCp1252 || colado)) || grega ||
-                     combinante);
+                     combinante || outraEscrita);
                 for (const Vizinho viz : {Vizinho::Nenhum, Vizinho::Cp1252, Vizinho::Utf8})
                     for (const bool utf8 : {false, true}) {
                         if (utf8 ? !validoUtf8 : !validoCp1252)

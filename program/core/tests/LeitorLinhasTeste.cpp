@@ -140,10 +140,12 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
          "30 MIN\r\n",
          {QStringLiteral("00000703CONSULTA ATÉ\u00A030 MIN")},
          false},
-        // The valid pairs first, the byte that is no UTF-8 last.
+        // The valid pairs first, the byte that is no UTF-8 last: words of Portuguese closed by a
+        // sign, which UTF-8 reads as a letter of another script glued to a Latin one ("ATɠ",
+        // "BAڔ", "PӰ"), and a combining mark glued to a word ("PIAU͔").
         {"1 AT\xC9\xA0"
-         "2\r\nN\xDA\xBA 3\r\nP\xD3\xB0 4\r\nDOSE \xCA\x96 5\r\nSOLU\xC7\xC3O",
-         {QStringLiteral("1 ATÉ\u00A02"), "NÚº 3", "PÓ° 4", "DOSE Ê– 5", "SOLUÇÃO"},
+         "2\r\nBA\xDA\x94 3\r\nP\xD3\xB0 4\r\nPIAU\xCD\x94 5\r\nSOLU\xC7\xC3O",
+         {QStringLiteral("1 ATÉ\u00A02"), "BAÚ” 3", "PÓ° 4", "PIAUÍ” 5", "SOLUÇÃO"},
          false},
         // "Ã" before a sign that follows a word: "Ô", "à", "ð", "Ö" in UTF-8; "Ô" in a line that
         // holds what only Windows-1252 makes.
@@ -152,12 +154,10 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
         {"\x93MA\xC7\xC3\x94\r\nIRM\xC3\xA0 X\r\nROM\xC3\xB0\r\nAVEL\xC3\x96\r\nN\xBA",
          {"“MAÇÃ”", QStringLiteral("IRMÃ\u00A0 X"), "ROMÃ°", "AVELÃ–", "Nº"},
          false},
-        // An accented capital before a sign whose UTF-8 reading glues a phonetic letter to a word
-        // is Windows-1252's; so is "Ã" closing a word of Portuguese before a sign.
-        {"RAIO AT\xC9\x95\r\nKIT F\xC9\x99"
-         "C\r\nIRM\xC3\x94\r\n",
-         {"RAIO ATÉ•", "KIT FÉ™C", "IRMÃ”"},
-         false},
+        // An accented capital before a sign whose UTF-8 reading glues a letter of Latin
+        // Extended to a word is Windows-1252's ("ATÉ…" is "ATɅ"); so is "Ã" closing a word of
+        // Portuguese before a sign.
+        {"VALIDA AT\xC9\x85\r\nIRM\xC3\x94\r\n", {"VALIDA ATÉ…", "IRMÃ”"}, false},
         // A small accented letter before two signs: a valid sequence of three bytes.
         {"at\xE9\xA0\x96 30\r\nSOLU\xC7\xC3O", {QStringLiteral("até\u00A0– 30"), "SOLUÇÃO"}, false},
         {"SOLU\xC3\x87\xC3\x83O\r\nAT\xC3\x89\xC2\xA0"
@@ -190,19 +190,20 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
              "RETORNO MANH\xC3\xA0\r\n",
          QStringList(50, QStringLiteral("CONSULTA ATÉ\u00A030 MIN")) << QStringLiteral("RETORNO MANHÃ\u00A0"),
          false},
-        // A character out of place in UTF-8 whose bytes are characters in Windows-1252 ("Ж" or
-        // "κ" glued to a Latin word, a combining mark that is no accent, "×" between letters) is
-        // no sign of either: in a line of its own it is asked about (PairQueNadaDecide...); in a
-        // line beside what only one encoding makes, the line's encoding reads it.
-        {"MANH\xC3\x96TARDE \xC9\r\nL\xD0\x96X \xC9\r\nITEM\xCE\xBA \xC9\r\n1\xCC\xA0"
+        // A character out of place in UTF-8 whose bytes are characters in Windows-1252 (a letter
+        // of Latin Extended glued to a Latin word, a combining mark that is no accent, "×"
+        // between letters) is no sign of either: in a line of its own it is asked about
+        // (PairQueNadaDecide...); in a line beside what only one encoding makes, the line's
+        // encoding reads it. A letter of another script is not (see below).
+        {"MANH\xC3\x96TARDE \xC9\r\nL\xC4\xB0X \xC9\r\n1\xCC\xA0"
          "2 \xC9\r\nA\xC3\x97"
          "B \xC9\r\n",
-         {"MANHÃ–TARDE É", "LÐ–X É", "ITEMÎº É", QStringLiteral("1Ì\u00A02 É"), "AÃ—B É"},
+         {"MANHÃ–TARDE É", "LÄ°X É", QStringLiteral("1Ì\u00A02 É"), "AÃ—B É"},
          false},
-        {"MANH\xC3\x96TARDE \xC3\x89\r\nL\xD0\x96X \xC3\x89\r\nITEM\xCE\xBA \xC3\x89\r\n1\xCC\xA0"
+        {"MANH\xC3\x96TARDE \xC3\x89\r\nL\xC4\xB0X \xC3\x89\r\n1\xCC\xA0"
          "2 \xC3\x89\r\nA\xC3\x97"
          "B \xC3\x89\r\n",
-         {"MANHÖTARDE É", "LЖX É", "ITEMκ É", QStringLiteral("1\u03202 É"), "A×B É"},
+         {"MANHÖTARDE É", "LİX É", QStringLiteral("1\u03202 É"), "A×B É"},
          true},
         // In place: a letter of another language after another, a Greek word, "×" after a digit.
         {"M\xC3\xBC\xC3\x9FIG\r\n", {"MüßIG"}, true},
@@ -214,11 +215,11 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
          true},
         // Accented capitals before a sign in a line with a byte that is no UTF-8.
         {"SUCO DE ROM\xC3\xA0"
-         "1L\r\nK\xC4\xA0\xC7\r\nK\xC5\x94\xC7\r\nK\xCC\xBB\xC7\r\nK\xCE\xBA\xC7\r\nK\xCF\x96\xC7\r\nK\xC2"
+         "1L\r\nK\xC4\xA0\xC7\r\nK\xC5\x94\xC7\r\nK\xCC\xBB\xC7\r\nK\xC2"
          "\x96\xC7\r\nSOLU\xC7\xC3"
          "O",
-         {QStringLiteral("SUCO DE ROMÃ\u00A01L"), QStringLiteral("KÄ\u00A0Ç"), "KÅ”Ç", "KÌ»Ç", "KÎºÇ", "KÏ–Ç",
-          "KÂ–Ç", "SOLUÇÃO"},
+         {QStringLiteral("SUCO DE ROMÃ\u00A01L"), QStringLiteral("KÄ\u00A0Ç"), "KÅ”Ç", "KÌ»Ç", "KÂ–Ç",
+          "SOLUÇÃO"},
          false},
     };
     for (const auto& c : casos) {
@@ -230,6 +231,19 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
         } catch (const Erro& e) {
             ADD_FAILURE() << e.descricao().toStdString();
         }
+    }
+    // A letter of another script (Cyrillic, Greek) whose bytes are a letter and a sign of
+    // Windows-1252 ("Ж" is "Ð–", "κ" "Îº", "ϖ" "Ï–") is as much text of either, whatever else its
+    // line holds: no word decides it here, and the file is undecided (asked where the caller
+    // asks).
+    for (const QByteArray& b :
+         {QByteArray("L\xD0\x96X \xC9\r\n"), QByteArray("L\xD0\x96X \xC3\x89\r\n"),
+          QByteArray("ITEM\xCE\xBA \xC9\r\n"), QByteArray("ITEM\xCE\xBA \xC3\x89\r\n"),
+          QByteArray("K\xCE\xBA\xC7\r\n"), QByteArray("K\xCF\x96\xC7\r\nSOLU\xC7\xC3O\r\n")}) {
+        SCOPED_TRACE(b.toStdString());
+        EXPECT_TRUE(
+            recusa(b).startsWith("linha 1: não há como saber se o arquivo está em UTF-8 ou em Windows-1252"))
+            << recusa(b).toStdString();
     }
 }
 
@@ -354,7 +368,10 @@ TEST_F(Leitor, GradeDeParesLidaComoEscritaOuRecusada) {
     // The figures of the grid, for whoever runs it.
     std::printf("grade de pares no leitor: %d lidas como escritas, %d recusadas, %d lidas mudadas\n", f.lidas,
                 f.recusadas, f.mudadas);
-    EXPECT_GT(f.lidas, 10000);
+    // A character of another script both read as text (some 1,800 of the pairs written in
+    // Windows-1252) must be refused: fewer are read than where the rule read them as
+    // Windows-1252's.
+    EXPECT_GT(f.lidas, 8500);
     EXPECT_GT(f.recusadas, 1000);
 }
 
@@ -508,13 +525,13 @@ TEST_F(Leitor, PalavraEmATilESinalNaoDecidem) {
 }
 
 // A word closes in Windows-1252 only after a letter there: a pair after the sign that ends
-// another pair ("Ж" is "Ð–", "×" is "Ã—") closes none, and UTF-8 reads it.
+// another pair ("İ" is "Ä°", "×" is "Ã—") closes none, and UTF-8 reads it.
 TEST_F(Leitor, PalavraSoFechaDepoisDeLetra) {
     const struct {
         QByteArray bytes;
         QStringList linhas;
     } casos[] = {
-        {"L\xD0\x96\xC3\x94\r\n", {"LЖÔ"}},
+        {"L\xC4\xB0\xC3\x94\r\n", {"LİÔ"}},
         {"A\xC3\x97\xC3\x94\r\n", {"A×Ô"}},
         {"ITEM \xC3\x94\xC3\x94\r\n", {"ITEM ÔÔ"}},
     };
@@ -644,14 +661,14 @@ TEST_F(Leitor, ArquivoQueMisturaCodificacoesERecusado) {
                  "um espaço sem quebra em Windows-1252, que em UTF-8 seria \"ɠ\"")},
         {"A00\r\n\x93P\xD3\x94 \xC3\xA9",
          mistura(2, "a linha 2 traz \"é\" em UTF-8, que em Windows-1252 seria \"Ã©\", e \"“\"" + naoUtf8)},
-        // UTF-8 that Windows-1252 reads as no text ("ATÉ•" is "ATɕ") beside a letter only UTF-8
+        // UTF-8 that Windows-1252 reads as no text ("ATÉ…" is "ATɅ") beside a letter only UTF-8
         // reads: named with its line and its bytes, in another line or the same.
-        {"\xC3\x93LEO DE GERGELIM\r\nRAIO AT\xC9\x95\r\n",
+        {"\xC3\x93LEO DE GERGELIM\r\nVALIDA AT\xC9\x85\r\n",
          mistura(2, "a linha 1 traz \"Ó\" em UTF-8, que em Windows-1252 seria \"Ã“\", e a linha 2 traz "
-                    "\"É•\" em Windows-1252, que em UTF-8 seria \"ɕ\"")},
-        {"\xC3\x93LEO RAIO AT\xC9\x95\r\n",
-         mistura(1, "a linha 1 traz \"Ó\" em UTF-8, que em Windows-1252 seria \"Ã“\", e \"É•\" em "
-                    "Windows-1252, que em UTF-8 seria \"ɕ\"")},
+                    "\"É…\" em Windows-1252, que em UTF-8 seria \"Ʌ\"")},
+        {"\xC3\x93LEO VALIDA AT\xC9\x85\r\n",
+         mistura(1, "a linha 1 traz \"Ó\" em UTF-8, que em Windows-1252 seria \"Ã“\", e \"É…\" em "
+                    "Windows-1252, que em UTF-8 seria \"Ʌ\"")},
         // The lines after the one that makes it mixed are not read.
         {"A00;C\xC3\xA9lera\r\nB01;\x8D\r\n" + QByteArray(LeitorLinhas::LinhaMaxima + 1, 'x'),
          mistura(2,
@@ -1677,6 +1694,36 @@ TEST_F(Leitor, LinhaEUmaFonteSoOuPerguntada) {
         // A capital "Ã" glued to small letters is no Windows-1252 text: the bytes decide.
         {QStringLiteral("cristália"), true, Fim::LidaSemDicionario},
         {QStringLiteral("anápolis"), true, Fim::LidaSemDicionario},
+        // Words of other scripts in UTF-8, whose two-byte letters Windows-1252 reads as an
+        // accented capital and a sign ("ک" is "Ú©", "Լ" "Ô¼", "ں" "Úº" after "Û" and "Œ"): text
+        // of both, never Windows-1252's by one of them; the line is asked about, or its own bytes
+        // decide it ("Ր" is "Õ" and a byte Windows-1252 leaves unassigned, so is the Syriac
+        // alaph).
+        {QStringLiteral("XAROPE (کودک)"), true, Fim::Perguntada},
+        {QStringLiteral("XAROPE میں"), true, Fim::Perguntada},
+        {QStringLiteral("SERINGA ՀԱՅ"), true, Fim::Perguntada},
+        {QStringLiteral("SERINGA 10ML - ԼԻՔՎՈՐ"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("XAROPE תרופה"), true, Fim::Perguntada},
+        {QStringLiteral("ܟܬܒ"), true, Fim::Perguntada},
+        {QStringLiteral("ܣܡܐ"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("دواء"), true, Fim::Perguntada},
+        {QStringLiteral("Thuốc"), true, Fim::Perguntada},
+        // Greek and Cyrillic words: a letter after another of its alphabet is UTF-8's.
+        {QStringLiteral("ΦΑΡΜΑΚΟ 10ML"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("СИРОП 100МЛ"), true, Fim::LidaSemDicionario},
+        // A letter of another script glued to a Latin word, where Windows-1252 reads an accented
+        // capital closing the word before a sign: the words weigh both ("DOSEɔ" and "DOSEÉ”",
+        // "ATɕ" and "ATÉ•", "BAڔ" and "BAÚ”", "PӔ" and "PÓ”"), and where none decides the line is
+        // asked about. A letter of Latin Extended or a combining mark glued there is no UTF-8
+        // text ("ATÉ…" is "ATɅ", "PIAUÍ”" a combining mark).
+        {QStringLiteral("DOSEɔ 5ML"), true, Fim::Perguntada},
+        {QStringLiteral("RAIO ATÉ•"), false, Fim::Perguntada},
+        {QStringLiteral("KIT FÉ™C"), false, Fim::Perguntada},
+        {QStringLiteral("ESTOJO BAÚ” 3"), false, Fim::Lida},
+        {QStringLiteral("TALCO EM PÓ” 12/27"), false, Fim::Lida},
+        {QStringLiteral("VALIDA ATÉ… 12/27"), false, Fim::LidaSemDicionario},
+        {QStringLiteral("FARINHA PIAUÍ” 12/27"), false, Fim::LidaSemDicionario},
+        {QStringLiteral("SOLUÇÃO BAÚ”"), false, Fim::Lida},
         // Kept: one letter and "Ã" closed by a sign decides nothing; "IRMÃ”" is a word.
         {QStringLiteral("FIO DE LÃ\u00A0100G"), false, Fim::Perguntada},
         {QStringLiteral("SABONETE IRMÃ” 90G"), false, Fim::Lida},
@@ -1736,8 +1783,9 @@ TEST_F(Leitor, MetadesDeDuasFontesPerguntadasOuRecusadas) {
     };
     const Metade emCp1252[] = {
         {QStringLiteral("SOLUÇÃO"), true},
-        {QStringLiteral("VALIDA ATÉ\u00A012/27"), true},
-        {QStringLiteral("RAIO ATÉ•"), true},
+        {QStringLiteral("VALIDA ATÉ\u00A012/27"), false},
+        {QStringLiteral("VALIDA ATÉ… 12/27"), true},
+        {QStringLiteral("FARINHA PIAUÍ” 12/27"), true},
         {QStringLiteral("SABONETE IRMÃ” 90G"), false},
         {QStringLiteral("SUCO DE ROMÃ\u00A01L"), false},
         {QStringLiteral("SUTURA até\u00A0– 5CM"), false},
@@ -1796,7 +1844,107 @@ TEST_F(Leitor, MetadesDeDuasFontesPerguntadasOuRecusadas) {
         }
     }
     std::printf("metades de duas fontes: %d perguntadas, %d recusadas como mistas\n", perguntadas, recusadas);
-    EXPECT_EQ(perguntadas + recusadas, (8 * 6 + 5 * 3) * 4);
+    EXPECT_EQ(perguntadas + recusadas, (8 * 7 + 5 * 3) * 4);
+}
+
+// Halves of two sources in one line, where one half is decided by its bytes and the other holds
+// only what both encodings read: text of a language in UTF-8 that Windows-1252 reads as no text
+// ("麻" is "éº»", "ễ" "á»…", "ک" "Ú©") beside a byte that is no UTF-8 makes the line one of both,
+// refused naming the UTF-8 character and the other byte ("ACUPUNTURA 麻酔" beside "ÁGUA" is
+// never "ACUPUNTURA éº»é…”", "Nguyễn" beside "DRÄGER" never "Nguyá»…n"); beside what only
+// Windows-1252 reads as text, the line is asked about; and so it is where a letter of another
+// script glued to a Latin word is beside what says UTF-8 ("RAIO ATÉ•" beside "CAFÉ" is never
+// "RAIO ATɕ", "CAFÉ™" beside "SÓ" never leaves "SÃ“"). Never read in one encoding; with the
+// dictionary and without it, in either order.
+TEST_F(Leitor, MetadeDeOutraEscritaNuncaLidaNumaSoLeitura) {
+    const QString arquivo = caminho("metades.txt");
+    const struct {
+        QString utf8, cp1252;
+        bool mista; // refused as a file of both; else asked about
+    } casos[] = {
+        {QStringLiteral("ACUPUNTURA 麻酔"), QStringLiteral("ÁGUA"), true},
+        {QStringLiteral("Nguyễn"), QStringLiteral("DRÄGER"), true},
+        {QStringLiteral("Thuốc"), QStringLiteral("SOLUÇÃO"), true},
+        {QStringLiteral("XAROPE (کودک)"), QStringLiteral("ÁGUA"), true},
+        {QStringLiteral("SERINGA ՀԱՅ"), QStringLiteral("SOLUÇÃO"), true},
+        {QStringLiteral("XAROPE תרופה"), QStringLiteral("DRÄGER"), true},
+        {QStringLiteral("ܟܬܒ"), QStringLiteral("ÁGUA"), true},
+        {QStringLiteral("XAROPE میں"), QStringLiteral("SOLUÇÃO"), true},
+        // Glued to a Latin word, the first letter is both's; the next one, after a letter of its
+        // own script whose last byte Windows-1252 reads as a letter ("Œ"), is UTF-8's alone.
+        {QStringLiteral("SERINGAՌՎ"), QStringLiteral("ÁGUA"), true},
+        {QStringLiteral("ACUPUNTURA 麻酔"), QStringLiteral("VALIDA ATÉ…"), false},
+        {QStringLiteral("XAROPE (کودک)"), QStringLiteral("FARINHA PIAUÍ”"), false},
+        {QStringLiteral("SÓ"), QStringLiteral("CAFÉ™"), false},
+        {QStringLiteral("CAFÉ"), QStringLiteral("RAIO ATÉ•"), false},
+        {QStringLiteral("AVALIAÇÃO"), QStringLiteral("KIT FÉ™C"), false},
+        {QStringLiteral("MONITOR DRÄGER"), QStringLiteral("ESTOJO BAÚ”"), false},
+        // Glued to a Latin word beside a byte that is no UTF-8: asked, its Windows-1252 reading
+        // alone offered (no word here reads "SERINGAÚ©" or "DOSEÉ”").
+        {QStringLiteral("SERINGAک"), QStringLiteral("ÁGUA"), false},
+        {QStringLiteral("DOSEɔ"), QStringLiteral("SOLUÇÃO"), false},
+    };
+    int perguntadas = 0, recusadas = 0;
+    for (const bool comDicionario : {true, false}) {
+        const DicionarioEm dicionario(comDicionario ? leitor_linhas::DicionarioPtBr()
+                                                    : caminho("nenhum/pt_BR"));
+        for (const auto& c : casos)
+            for (const bool utf8Primeiro : {true, false}) {
+                const QByteArray u = c.utf8.toUtf8(), w = ParaCp1252(c.cp1252);
+                const QByteArray linha = utf8Primeiro ? u + " " + w : w + " " + u;
+                SCOPED_TRACE(linha.toStdString() + (comDicionario ? " com dicionario" : " sem dicionario"));
+                const LeituraComPergunta l =
+                    LeComPergunta(arquivo, "ITEM 1\r\n" + linha + "\r\n", std::nullopt);
+                EXPECT_TRUE(l.recusada) << qPrintable(l.linhas.join(u'|'));
+                EXPECT_EQ(l.perguntada.has_value(), !c.mista) << qPrintable(l.motivo);
+                if (l.perguntada) {
+                    ++perguntadas;
+                    ASSERT_EQ(l.perguntada->linhas.size(), 1);
+                    EXPECT_EQ(l.perguntada->linhas[0].numero, 2);
+                    // Told an encoding offered, the line is read as shown, never past what was
+                    // shown; where a byte is no UTF-8, Windows-1252's reading is offered alone.
+                    const auto& unica = l.perguntada->unica;
+                    EXPECT_EQ(unica.has_value(), c.cp1252.contains(u'Á') || c.cp1252.contains(u'Ç'));
+                    for (const Codificacao resposta : {Codificacao::Utf8, Codificacao::Cp1252}) {
+                        if (unica && unica->codificacao != resposta)
+                            continue;
+                        const LeituraComPergunta dita =
+                            LeComPergunta(arquivo, "ITEM 1\r\n" + linha + "\r\n", resposta);
+                        EXPECT_FALSE(dita.recusada) << qPrintable(dita.motivo);
+                        EXPECT_EQ(dita.linhas.value(1), resposta == Codificacao::Utf8
+                                                            ? l.perguntada->linhas[0].utf8
+                                                            : l.perguntada->linhas[0].cp1252);
+                    }
+                    continue;
+                }
+                ++recusadas;
+                // The UTF-8 half's character, as UTF-8 writes it and Windows-1252 shows it, and the
+                // byte of the other half that is no UTF-8.
+                EXPECT_TRUE(l.motivo.contains(QStringLiteral(
+                    ", linha 2: o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 2 traz \"")))
+                    << qPrintable(l.motivo);
+                const qsizetype inicio = l.motivo.indexOf(QStringLiteral("a linha 2 traz \"")) + 16;
+                const QString caractere = l.motivo.mid(inicio, l.motivo.indexOf(u'"', inicio) - inicio);
+                EXPECT_TRUE(c.utf8.contains(caractere)) << qPrintable(l.motivo);
+                EXPECT_TRUE(l.motivo.contains(QStringLiteral("\" em UTF-8, que em Windows-1252 seria \"") +
+                                              DeCp1252(caractere.toUtf8()) + u'"'))
+                    << qPrintable(l.motivo);
+                EXPECT_TRUE(l.motivo.contains(QStringLiteral(" em Windows-1252, que não é UTF-8")))
+                    << qPrintable(l.motivo);
+            }
+    }
+    // The issue's own cases, named exactly.
+    const DicionarioEm dicionario(leitor_linhas::DicionarioPtBr());
+    EXPECT_EQ(recusa("ITEM 1\r\n" + ParaCp1252(QStringLiteral("ÁGUA ")) +
+                     QStringLiteral("ACUPUNTURA 麻酔").toUtf8()),
+              QStringLiteral(
+                  "linha 2: o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 2 traz \"麻\" "
+                  "em UTF-8, que em Windows-1252 seria \"éº»\", e \"Á\" em Windows-1252, que não é "
+                  "UTF-8. Corrija a linha que estiver na outra codificação e grave o arquivo todo numa "
+                  "só, de preferência em UTF-8 com a marca de ordem de bytes (BOM)."));
+    std::printf("metades de outra escrita: %d perguntadas, %d recusadas como mistas\n", perguntadas,
+                recusadas);
+    EXPECT_EQ(perguntadas + recusadas, int(std::size(casos)) * 4);
 }
 
 // Realistic tables, drawn from the names a clerk types (medicines and their salts, hospital

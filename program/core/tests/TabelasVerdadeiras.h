@@ -920,6 +920,104 @@ inline Escrito TabelaAdversaria(Escolhas& e) {
     return t;
 }
 
+// Words of other scripts that makers' names, imported products and translations put in a table,
+// each as its own language writes it (chosen from the languages, not from the reader's rule).
+namespace vocabulario {
+inline const QStringList OutrasEscritas = {
+    // Persian: child, syrup, tablet, medicine, ointment, Tehran.
+    "کودک",
+    "شربت",
+    "قرص",
+    "دارو",
+    "پماد",
+    "تهران",
+    // Urdu: children's, medicine, in, pill, Karachi.
+    "بچوں",
+    "دوائی",
+    "میں",
+    "گولی",
+    "کراچی",
+    // Armenian: Yerevan, Armenia, medicine, pharmacy, a maker's name in capitals.
+    "Երևան",
+    "ՀԱՅԱՍՏԱՆ",
+    "դեղ",
+    "դեղատուն",
+    "ԼԻՔՎՈՐ",
+    // Arabic: medicine, syrup, tablets, ointment, Riyadh.
+    "دواء",
+    "شراب",
+    "أقراص",
+    "مرهم",
+    "الرياض",
+    // Syriac: medicine, book, peace.
+    "ܣܡܐ",
+    "ܟܬܒܐ",
+    "ܫܠܡܐ",
+    // Hebrew: medicine, tablets, Jerusalem, ointment.
+    "תרופה",
+    "טבליות",
+    "ירושלים",
+    "משחה",
+    // Greek: medicine, syrup, Athens, solution.
+    "ΦΑΡΜΑΚΟ",
+    "σιρόπι",
+    "Αθήνα",
+    "ΔΙΑΛΥΜΑ",
+    // Russian: aspirin, syrup, Moscow, tablets.
+    "АСПИРИН",
+    "сироп",
+    "Москва",
+    "ТАБЛЕТКИ",
+    // Phonetic transcriptions of "seringa" and "farmácia".
+    "[sɐˈɾĩɡɐ]",
+    "/faɾˈmasjɐ/",
+    // Vietnamese: medicine, Hanoi, a surname.
+    "Thuốc",
+    "Hà Nội",
+    "Nguyễn",
+    // Japanese, Chinese and Korean: anaesthesia, medicine, Chinese medicine, Korean medicine.
+    "麻酔",
+    "薬",
+    "中药",
+    "한약",
+};
+} // namespace vocabulario
+
+// A realistic table holding words of other scripts: its lines realistic ones, in some of them a
+// word of another script after a dash, in parentheses, before or after the name; all in UTF-8
+// (with the mark or not), or each line in its own encoding (Windows-1252 where it carries the
+// line: two sources).
+inline Escrito TabelaDeOutrasEscritas(Escolhas& e) {
+    Escrito t;
+    const int codificacao = e.ate(3); // UTF-8, UTF-8 with the mark, two sources
+    t.marca = codificacao == 1;
+    const int linhas = 1 + e.ate(8);
+    for (int i = 0; i < linhas; ++i) {
+        const auto forma = static_cast<Forma>(e.ate(int(Forma::Quantas)));
+        QString l = LinhaReal(e, forma, static_cast<Caixa>(e.ate(3)), i + 1);
+        if (i == 0 || e.umaEm(2)) {
+            const QString palavra = e.uma(vocabulario::OutrasEscritas);
+            switch (e.ate(4)) {
+            case 0:
+                l += QStringLiteral(" - ") + palavra;
+                break;
+            case 1:
+                l += QStringLiteral(" (") + palavra + u')';
+                break;
+            case 2:
+                l += u' ' + palavra;
+                break;
+            default:
+                l = palavra + u' ' + l;
+                break;
+            }
+        }
+        t.linhas << l;
+        t.utf8 << (codificacao < 2 || !CabeEmCp1252(l) || e.umaEm(2));
+    }
+    return t;
+}
+
 // A units file's line made of any text: a code of three digits, the text's first 20 characters
 // as the description and the next 9 (or "UN") as the abbreviation, a character of two UTF-16
 // units never split.

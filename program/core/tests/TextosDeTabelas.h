@@ -25,7 +25,8 @@ struct Texto {
 // Lines read as written whichever encoding carries them, UTF-8 without its mark or
 // Windows-1252: what UTF-8 reads as a sign, a symbol or a Greek letter after a blank; and an
 // accented capital closing a Portuguese word before a sign, whose UTF-8 reading would glue a
-// Cyrillic, phonetic, Greek or combining character to it; a Latin-1 letter of another language
+// Cyrillic, phonetic, Greek or combining character to it (where that is a letter of another
+// script, the word decides: these run with the spelling dictionary); a Latin-1 letter of another language
 // inside a word whose Windows-1252 reading glues a sign there ("PEÑA" is "PEÃ‘A"). A Latin-1
 // letter of another language reads in Windows-1252, and in UTF-8 without the mark is refused
 // where its bytes are "Ã" and a letter of Windows-1252, or stand alone or after "S" ("Sæther" is
@@ -57,13 +58,16 @@ inline QList<Texto> Legiveis() {
         {QStringLiteral("FITA MÖBIUS 5CM")},
         {QStringLiteral("KIT INFANTIL 😀 10UN"), false},
     };
-    // A word-final "Ó", "Í", "É" or "Ê" before each sign that follows a word.
+    // A word-final "Ó", "Í", "É", "Ê", "Ú" or "Ô" before each sign that follows a word (UTF-8
+    // would read an Arabic, Armenian or Cyrillic letter glued to the word: "BAڔ", "CAPԠ"), beside
+    // a byte that is no UTF-8 ("PEÇA") or not.
     const QString sinais[] = {QStringLiteral("\u00A0"), QStringLiteral("”"), QStringLiteral("’"),
                               QStringLiteral("–"),      QStringLiteral("—"), QStringLiteral("…"),
                               QStringLiteral("»"),      QStringLiteral("ª"), QStringLiteral("º"),
                               QStringLiteral("°")};
     const QString palavras[] = {QStringLiteral("TALCO EM PÓ"), QStringLiteral("FARINHA PIAUÍ"),
-                                QStringLiteral("VALIDA ATÉ"), QStringLiteral("FRALDA BEBÊ")};
+                                QStringLiteral("VALIDA ATÉ"),  QStringLiteral("FRALDA BEBÊ"),
+                                QStringLiteral("ESTOJO BAÚ"),  QStringLiteral("PEÇA DO CAPÔ")};
     for (const QString& palavra : palavras)
         for (const QString& sinal : sinais)
             r.append({palavra + sinal + (sinal == QStringLiteral("\u00A0") ? "12/27" : " 12/27")});

@@ -6,6 +6,8 @@
 #include "program/core/tests/TabelasVerdadeiras.h"
 #include "testsupport/AmbienteTeste.h"
 
+#include <QFile>
+
 #include <cstdio>
 
 using namespace zub;
@@ -19,7 +21,10 @@ protected:
     // Each text through the reader with the dictionary and without it: the failures, each
     // printed on a line of its own ("VERDADE", the group, how it was written, the dictionary,
     // the text, what went wrong) for the list of the cases that fail.
-    QStringList julgaTodos(const char* grupo, const QList<Escrito>& escritos, bool reais) {
+    // `umaFonteLida`: a text of one source refused is a failure too (no file of one source is a
+    // file of both, and told the truth it is read).
+    QStringList julgaTodos(const char* grupo, const QList<Escrito>& escritos, bool reais,
+                           bool umaFonteLida = false) {
         QStringList falhas;
         for (const bool comDicionario : {true, false}) {
             const DicionarioEm dicionario(comDicionario ? leitor_linhas::DicionarioPtBr()
@@ -30,7 +35,9 @@ protected:
                 const Julgamento j = Julga(caminho("tabela.txt"), e);
                 perguntados += j.perguntado;
                 recusados += j.recusado;
-                const QString falha = reais ? FalhaDeTabelaReal(j, comDicionario) : j.falha;
+                QString falha = reais ? FalhaDeTabelaReal(j, comDicionario) : j.falha;
+                if (falha.isEmpty() && umaFonteLida && j.recusado && e.umaFonte())
+                    falha = QStringLiteral("recusado, de uma fonte só");
                 if (falha.isEmpty())
                     continue;
                 const QString linha = QStringLiteral("VERDADE\t%1\t%2\t%3\t%4\t%5")
@@ -144,5 +151,103 @@ TEST_P(TabelasDificeis, NuncaLidasMudadas) {
                                   << qPrintable(falhas.mid(0, 10).join(u'\n'));
 }
 INSTANTIATE_TEST_SUITE_P(Blocos, TabelasDificeis, ::testing::Range(0, 4));
+
+class TabelasDeOutrasEscritas : public Verdade, public ::testing::WithParamInterface<int> {};
+
+// Realistic tables holding words of other scripts (Persian, Urdu, Armenian, Arabic, Syriac,
+// Hebrew, Greek, Russian, phonetic transcriptions, Vietnamese, of Asia) beside Portuguese names,
+// all in UTF-8 or each line in its own encoding: read as written, asked with the text as written
+// shown, or refused; never read changed ("XAROPE (کودک)" is never "XAROPE (Ú©ÙˆØ¯Ú©)"), and a
+// table of one source never refused.
+TEST_P(TabelasDeOutrasEscritas, NuncaLidasMudadas) {
+    QList<Escrito> tabelas;
+    for (int semente = GetParam() * 300; semente < (GetParam() + 1) * 300; ++semente) {
+        Escolhas e(static_cast<std::uint32_t>(2000000 + semente));
+        tabelas << TabelaDeOutrasEscritas(e);
+    }
+    const QStringList falhas = julgaTodos("outras escritas", tabelas, false, true);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " falhas; as primeiras:\n"
+                                  << qPrintable(falhas.mid(0, 10).join(u'\n'));
+}
+INSTANTIATE_TEST_SUITE_P(Blocos, TabelasDeOutrasEscritas, ::testing::Range(0, 2));
+
+// A letter of each script (Persian, Urdu, Armenian, Arabic, Syriac, Hebrew, Greek, Cyrillic,
+// phonetic, Vietnamese, of Asia) alone as a word, starting one, glued after a Latin word or
+// closing the line glued to one, in parentheses, doubled; alone in its file, beside a line in
+// Windows-1252 or in UTF-8, or beside a half of either in its own line; with the dictionary and
+// without it. Judged by the truth: read as written, asked with the text as written shown, or
+// refused; a line of two sources (the letter in UTF-8 beside a half in Windows-1252) never read
+// without a question.
+TEST_F(Verdade, GradeDeLetrasDeOutrasEscritas) {
+    const QStringList letras = {"ک", "ں", "ی", "پ", "Լ", "Ի", "Ր", "ա", "ب", "ع", "ܣ", "ܐ",  "ש",
+                                "א", "κ", "Ω", "Ж", "я", "ɔ", "ə", "ɠ", "ʃ", "ễ", "ố", "麻", "薬"};
+    const QStringList lugares = {"ITEM %1 10", "ITEM %1AB 10", "ITEMAB%1 10",
+                                 "DOSEAB%1",   "ITEM (%1) 10", "ITEM %1%1 10"};
+    enum class Vizinho { Nenhum, LinhaCp1252, LinhaUtf8, MetadeCp1252, MetadeUtf8 };
+    QStringList falhas;
+    int lidas = 0, perguntadas = 0, recusadas = 0;
+    for (const bool comDicionario : {true, false}) {
+        const DicionarioEm dicionario(comDicionario ? leitor_linhas::DicionarioPtBr()
+                                                    : caminho("nenhum/pt_BR"));
+        for (const QString& letra : letras)
+            for (const QString& lugar : lugares)
+                for (const Vizinho v : {Vizinho::Nenhum, Vizinho::LinhaCp1252, Vizinho::LinhaUtf8,
+                                        Vizinho::MetadeCp1252, Vizinho::MetadeUtf8}) {
+                    const QString linha = lugar.arg(letra);
+                    QString falha;
+                    QString como;
+                    if (v == Vizinho::MetadeCp1252) {
+                        // Two sources in one line: no reading of it is the truth.
+                        const QByteArray bytes =
+                            linha.toUtf8() + ' ' + ParaCp1252(QStringLiteral("SOLUÇÃO")) + "\r\n";
+                        const QString arquivo = caminho("metades.txt");
+                        QFile f(arquivo);
+                        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                        f.write(bytes);
+                        f.close();
+                        const auto l = detalhe::Le(arquivo, std::nullopt);
+                        como = QStringLiteral("metade em Windows-1252");
+                        if (!l.recusada)
+                            falha = QStringLiteral("lida numa só leitura: ") + l.linhas.join(u'|');
+                        perguntadas += l.pergunta.has_value();
+                        recusadas += !l.pergunta.has_value() && l.recusada;
+                    } else {
+                        Escrito e;
+                        switch (v) {
+                        case Vizinho::LinhaCp1252:
+                            e = Escrito::PorLinha({QStringLiteral("CONSULTÓRIO 1"), linha}, {false, true});
+                            break;
+                        case Vizinho::LinhaUtf8:
+                            e = Escrito::Em({QStringLiteral("AVALIAÇÃO 1"), linha}, true);
+                            break;
+                        case Vizinho::MetadeUtf8:
+                            e = Escrito::Em({linha + QStringLiteral(" AVALIAÇÃO")}, true);
+                            break;
+                        default:
+                            e = Escrito::Em({linha}, true);
+                            break;
+                        }
+                        como = e.como();
+                        const Julgamento j = Julga(caminho("letra.txt"), e);
+                        falha = j.falha;
+                        if (falha.isEmpty() && j.recusado && e.umaFonte())
+                            falha = QStringLiteral("recusado, de uma fonte só");
+                        perguntadas += j.perguntado;
+                        recusadas += !j.perguntado && j.recusado;
+                        lidas += !j.perguntado && !j.recusado;
+                    }
+                    if (!falha.isEmpty())
+                        falhas << QStringLiteral("%1 (%2, %3): %4")
+                                      .arg(linha, como,
+                                           comDicionario ? QStringLiteral("com dicionário")
+                                                         : QStringLiteral("sem dicionário"),
+                                           falha);
+                }
+    }
+    std::printf("grade de letras de outras escritas: %d lidas como escritas, %d perguntadas, %d recusadas\n",
+                lidas, perguntadas, recusadas);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " falhas; as primeiras:\n"
+                                  << qPrintable(falhas.mid(0, 10).join(u'\n'));
+}
 
 } // namespace

@@ -436,6 +436,75 @@ TEST_F(GradeNasImportacoes, LetraDaAsiaNuncaGravadaComoWindows1252) {
     }
 }
 
+// Words of other scripts in UTF-8 (Persian, Urdu, Armenian, Hebrew, Syriac, Arabic), whose
+// two-byte letters Windows-1252 reads as an accented capital and a sign ("ک" is "Ú©", "Լ" "Ô¼"),
+// in each import, with the dictionary and without it: asked about, never stored as "XAROPE
+// (Ú©ÙˆØ¯Ú©)"; cancelled, nothing is stored; told the truth, stored as written (the units, which
+// carry no such letter, store nothing). A table whose own bytes decide it ("Ր" is "Õ" and a byte
+// Windows-1252 leaves unassigned) is stored as written without a question, never refused as a
+// file of both (the units refuse the letter, naming it).
+TEST_F(GradeNasImportacoes, PalavraDeOutraEscritaNuncaGravadaComoWindows1252) {
+    const QStringList perguntadas = {QStringLiteral("XAROPE (کودک)"), QStringLiteral("XAROPE میں"),
+                                     QStringLiteral("SERINGA ՀԱՅ"),   QStringLiteral("XAROPE תרופה"),
+                                     QStringLiteral("ܟܬܒ"),           QStringLiteral("دواء")};
+    const QStringList lidas = {QStringLiteral("SERINGA 10ML - ԼԻՔՎՈՐ"),
+                               QStringLiteral("AGULHA ԼԻՔՎՈՐ (کودک)")};
+    for (const bool comDicionario : {true, false}) {
+        const teste::tabelas_verdadeiras::DicionarioEm dicionario(
+            comDicionario ? leitor_linhas::DicionarioPtBr() : caminho("nenhum/pt_BR"));
+        for (const Importacao& imp : importacoes()) {
+            SCOPED_TRACE(std::string(imp.nome) + (comDicionario ? " com dicionario" : " sem dicionario"));
+            const auto esvazia = [] {
+                bdPrestador.executa("DELETE FROM UnidadeMedida");
+                bdPrestador.executa("DELETE FROM TabDespesa");
+                bdPrestador.executa("DELETE FROM TabHonorario");
+                bdPrestador.executa("DELETE FROM AbaMedi");
+            };
+            esvazia();
+            dialogos().limpa();
+            dialogos().responde(Resposta::Cancelar);
+            EXPECT_FALSE(imp.importa(imp.arquivo(perguntadas, true)));
+            EXPECT_TRUE(texto(imp.tabela).isEmpty());
+            const auto pergunta = perguntaCodificacao();
+            if (imp.levaTudo) {
+                // The lines shown as written, in UTF-8.
+                ASSERT_TRUE(pergunta.has_value()) << dialogos().mensagens().join('|').toStdString();
+                EXPECT_TRUE(pergunta->second.contains(QStringLiteral("(کودک)")))
+                    << pergunta->second.toStdString();
+                EXPECT_TRUE(pergunta->first.contains("UTF-8")) << pergunta->first.toStdString();
+            } else {
+                // Neither reading can be a unit: refused saying why for each.
+                EXPECT_FALSE(pergunta.has_value());
+                EXPECT_TRUE(dialogos().mensagens().join('|').contains(
+                    "e nenhuma das duas leituras pode ser importada. Em UTF-8, linha 1: a linha \"001XAROPE "
+                    "(کودک)"))
+                    << dialogos().mensagens().join('|').toStdString();
+            }
+            esvazia();
+            dialogos().limpa();
+            respondeAVerdade(Codificacao::Utf8);
+            const bool dita = imp.importa(imp.arquivo(perguntadas, true));
+            dialogos().aoMostrarMensagem = {};
+            EXPECT_EQ(dita, imp.levaTudo) << dialogos().mensagens().join('|').toStdString();
+            EXPECT_EQ(texto(imp.tabela), imp.levaTudo ? imp.esperado(perguntadas) : QString());
+            esvazia();
+            dialogos().limpa();
+            const bool importou = imp.importa(imp.arquivo(lidas, true));
+            EXPECT_FALSE(perguntaCodificacao().has_value());
+            EXPECT_FALSE(dialogos().mensagens().join('|').contains("mistura as codificações"))
+                << dialogos().mensagens().join('|').toStdString();
+            if (imp.levaTudo) {
+                EXPECT_TRUE(importou) << dialogos().mensagens().join('|').toStdString();
+                EXPECT_EQ(texto(imp.tabela), imp.esperado(lidas));
+            } else {
+                EXPECT_FALSE(importou);
+                EXPECT_TRUE(dialogos().mensagens().join('|').contains("traz o caractere \"Լ\""))
+                    << dialogos().mensagens().join('|').toStdString();
+            }
+        }
+    }
+}
+
 // Realistic tables through each import, checked byte for byte in the database: the accented names
 // a clerk types as a one-line update in UTF-8 without the mark (stored without a question, "SÓDIO"
 // never "SÃ“DIO"), in Windows-1252, in a UTF-8 table, and in UTF-8 added to a Windows-1252 table

@@ -165,10 +165,12 @@ TEST_F(Tabelas, TabelaDoWindowsCarregaComoAntes) {
          "00000801FRASCO-AMPOLA \x93P\xD3\x94\r\n00000802CONSULTA AT\xC9\xA0"
          "30 MIN\r\n00000803SOLU\xC7\xC3O\r\n",
          {"FRASCO-AMPOLA “PÓ”", QStringLiteral("CONSULTA ATÉ\u00A030 MIN")}},
+        // Words of Portuguese closed by a sign, which UTF-8 reads as a letter of another script
+        // glued to a Latin one ("ATɠ", "BAڔ", "PӖ"): the words decide.
         {"so pares validos",
          "00000801CONSULTA AT\xC9\xA0"
-         "30 MIN\r\n00000802N\xDA\xBA 1 \xCA\x96 DOSE\r\n",
-         {QStringLiteral("CONSULTA ATÉ\u00A030 MIN"), "NÚº 1 Ê– DOSE"}},
+         "30 MIN\r\n00000802BA\xDA\x94 1 P\xD3\x96 DOSE\r\n",
+         {QStringLiteral("CONSULTA ATÉ\u00A030 MIN"), "BAÚ” 1 PÓ– DOSE"}},
         {"fim de arquivo do DOS", "00000801A\r\n00000802B\r\n\x1A", {"A", "B"}},
         // Fifty lines of a pair only Windows-1252 makes decide one that both make.
         {"cinquenta ATE e um MANHA",
@@ -197,6 +199,31 @@ TEST_F(Tabelas, TabelaDoWindowsCarregaComoAntes) {
         EXPECT_EQ(texto("SELECT DsDespesa FROM TabDespesa WHERE CdDespesa = '00000801'"), c.descricoes[0]);
         EXPECT_EQ(texto("SELECT DsDespesa FROM TabDespesa WHERE CdDespesa = '00000802'"), c.descricoes[1]);
         EXPECT_EQ(texto("SELECT COUNT(*) FROM TabDespesa WHERE CdDespesa NOT LIKE '000008%'"), "0");
+    }
+    // Where no word decides, a letter of another script in UTF-8 ("Nں", an Urdu letter glued to a
+    // Latin one; "ʖ" alone) is as much text as an accented capital and a sign in Windows-1252: the
+    // table is asked about, its Windows-1252 reading offered alone (the other line holds what only
+    // Windows-1252 makes) and stored as before on "Sim"; on "Não" nothing is.
+    for (const Resposta r : {Resposta::Sim, Resposta::Nao}) {
+        SCOPED_TRACE(r == Resposta::Sim ? "Sim" : "Não");
+        bdPrestador.executa("DELETE FROM TabDespesa");
+        escreveBytes("tabelas/DESPESAA.TXT", "00000801CONSULTA AT\xC9\xA0"
+                                             "30 MIN\r\n00000802N\xDA\xBA 1 \xCA\x96 DOSE\r\n");
+        escreve("tabelas/Fhonor.txt", {"10101013VISITA"});
+        dialogos().limpa();
+        dialogos().responde(r);
+        EXPECT_EQ(ImportacaoTabelas().executa(m_pasta, Nunca) == ImportacaoBrasindiceDbf::Resultado::Sucesso,
+                  r == Resposta::Sim)
+            << dialogos().mensagens().join('|').toStdString();
+        const auto pergunta = perguntaCodificacao();
+        ASSERT_TRUE(pergunta.has_value());
+        EXPECT_TRUE(pergunta->first.contains("importar a leitura em Windows-1252?"))
+            << pergunta->first.toStdString();
+        EXPECT_TRUE(pergunta->second.contains("Linha 2 em Windows-1252: 00000802NÚº 1 Ê– DOSE"))
+            << pergunta->second.toStdString();
+        EXPECT_EQ(
+            texto("SELECT group_concat(DsDespesa, '|') FROM (SELECT * FROM TabDespesa ORDER BY CdDespesa)"),
+            r == Resposta::Sim ? QStringLiteral("CONSULTA ATÉ\u00A030 MIN|NÚº 1 Ê– DOSE") : QString());
     }
 }
 

@@ -205,4 +205,19 @@ TEST_F(VerdadeDasImportacoes, TextosDificeisNuncaGravadosMudados) {
                                   << qPrintable(falhas.mid(0, 10).join(u'\n'));
 }
 
+// Realistic tables holding words of other scripts (Persian, Urdu, Armenian, Arabic, Syriac,
+// Hebrew, Greek, Russian, phonetic, Vietnamese, of Asia) beside Portuguese names, in UTF-8 or
+// each line in its own encoding: stored as written, or asked with the text shown and stored as
+// written when told the truth, or not imported, the table as it was. Never stored changed.
+TEST_F(VerdadeDasImportacoes, TabelasDeOutrasEscritasNuncaGravadasMudadas) {
+    QList<Escrito> textos;
+    for (std::uint32_t semente = 0; semente < 60; ++semente) {
+        Escolhas e(2500000 + semente);
+        textos << TabelaDeOutrasEscritas(e);
+    }
+    const QStringList falhas = importaTodos("importação de outras escritas", textos, false);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " falhas; as primeiras:\n"
+                                  << qPrintable(falhas.mid(0, 10).join(u'\n'));
+}
+
 } // namespace
