@@ -91,6 +91,16 @@ inline bool CasaAlgumPadrao(const char* inicio, const char* fim, const std::stri
     }
 }
 
+// Calls `f(suite, teste)` for every test of the program, in GoogleTest's order.
+template <class F> void ParaCadaTeste(F&& f) {
+    const ::testing::UnitTest& u = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < u.total_test_suite_count(); ++i) {
+        const ::testing::TestSuite& suite = *u.GetTestSuite(i);
+        for (int j = 0; j < suite.total_test_count(); ++j)
+            f(suite, *suite.GetTestInfo(j));
+    }
+}
+
 // How many tests the filter chooses in all shards together: GoogleTest's own choice without its
 // sharding (positive patterns, then `-` and the negative ones; disabled tests only with
 // --gtest_also_run_disabled_tests).
@@ -100,22 +110,17 @@ inline int EscolhidosEmTodosOsLotes() {
     const char* fim = inicio + filtro.size();
     const char* menos = std::find(inicio, fim, '-');
     const bool semPositivos = menos == inicio; // "-A.B": every test but those
-    const ::testing::UnitTest& u = *::testing::UnitTest::GetInstance();
     int n = 0;
-    for (int i = 0; i < u.total_test_suite_count(); ++i) {
-        const ::testing::TestSuite& suite = *u.GetTestSuite(i);
-        for (int j = 0; j < suite.total_test_count(); ++j) {
-            const ::testing::TestInfo& t = *suite.GetTestInfo(j);
-            const std::string nome = std::string(suite.name()) + "." + t.name();
-            const bool desativado = std::strncmp(suite.name(), "DISABLED_", 9) == 0 ||
-                                    std::strncmp(t.name(), "DISABLED_", 9) == 0;
-            if (desativado && !::testing::GTEST_FLAG(also_run_disabled_tests))
-                continue;
-            const bool positivo = semPositivos || CasaAlgumPadrao(inicio, menos, nome);
-            if (positivo && (menos == fim || !CasaAlgumPadrao(menos + 1, fim, nome)))
-                ++n;
-        }
-    }
+    ParaCadaTeste([&](const ::testing::TestSuite& suite, const ::testing::TestInfo& t) {
+        const std::string nome = std::string(suite.name()) + "." + t.name();
+        const bool desativado =
+            std::strncmp(suite.name(), "DISABLED_", 9) == 0 || std::strncmp(t.name(), "DISABLED_", 9) == 0;
+        if (desativado && !::testing::GTEST_FLAG(also_run_disabled_tests))
+            return;
+        const bool positivo = semPositivos || CasaAlgumPadrao(inicio, menos, nome);
+        if (positivo && (menos == fim || !CasaAlgumPadrao(menos + 1, fim, nome)))
+            ++n;
+    });
     return n;
 }
 
@@ -144,23 +149,19 @@ inline void ComecaRodada() {
 inline int FimDaRodada(int resultado) {
     const ::testing::UnitTest& u = *::testing::UnitTest::GetInstance();
     int pulados = 0;
-    for (int i = 0; i < u.total_test_suite_count(); ++i) {
-        const ::testing::TestSuite& suite = *u.GetTestSuite(i);
-        for (int j = 0; j < suite.total_test_count(); ++j) {
-            const ::testing::TestInfo& t = *suite.GetTestInfo(j);
-            if (!t.should_run() || !t.result()->Skipped())
-                continue;
-            ++pulados;
-            std::string motivo;
-            for (int k = 0; k < t.result()->total_part_count(); ++k) {
-                const ::testing::TestPartResult& parte = t.result()->GetTestPartResult(k);
-                if (parte.skipped())
-                    motivo += parte.message();
-            }
-            std::printf("%s %s.%s: %s\n", MarcaNaoRodou, suite.name(), t.name(),
-                        motivo.empty() ? "(sem motivo dito)" : motivo.c_str());
+    ParaCadaTeste([&](const ::testing::TestSuite& suite, const ::testing::TestInfo& t) {
+        if (!t.should_run() || !t.result()->Skipped())
+            return;
+        ++pulados;
+        std::string motivo;
+        for (int k = 0; k < t.result()->total_part_count(); ++k) {
+            const ::testing::TestPartResult& parte = t.result()->GetTestPartResult(k);
+            if (parte.skipped())
+                motivo += parte.message();
         }
-    }
+        std::printf("%s %s.%s: %s\n", MarcaNaoRodou, suite.name(), t.name(),
+                    motivo.empty() ? "(sem motivo dito)" : motivo.c_str());
+    });
     int r = resultado;
     if (pulados > 0 && TodaLinhaTemDeRodar()) {
         std::printf("%d linha(s) acima não rodaram, e aqui (%s=1) toda linha tem de rodar: dê a esta "
