@@ -1,5 +1,6 @@
 // The C exports: thin wrappers that hand over to the internal units and let no exception out.
 // A failure without a code of its own becomes 520 ("Ocorreu um erro nao previsto").
+#include "qnt500/GanchosTeste.h"
 #include "qnt500/include/qnt500.h"
 
 #include "comum/Relogio.h"

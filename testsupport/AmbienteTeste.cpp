@@ -19,10 +19,9 @@ void AmbienteTeste::SetUp() {
     // limit, however deep the checkout and its temporary folders lie, and where the user a test
     // acts as reaches it, whoever may enter the folders above the checkout.
     const QString teste = QStringLiteral("/zub-XXXXXX"), programa = QStringLiteral("/programa/");
-    const std::string raiz = m_programaDado
-                                 ? RaizPastasCurtas(0)
-                                 : RaizDasPastasDoTeste(std::size_t(teste.size() + programa.size()) +
-                                                        std::strlen("nubrixel/envio/") + 45);
+    static_assert(AbaixoDoAmbiente ==
+                  std::char_traits<char>::length("/zub-XXXXXX/programa/nubrixel/envio/") + 45);
+    const std::string raiz = m_programaDado ? RaizPastasCurtas(0) : RaizDasPastasDoTeste(AbaixoDoAmbiente);
     m_tmp = std::make_unique<QTemporaryDir>(QFile::decodeName(raiz.c_str()) + teste);
     ASSERT_TRUE(m_tmp->isValid());
     m_pasta = m_tmp->path() + programa;

@@ -15,6 +15,11 @@
 
 namespace zub::teste {
 
+// How far below the folder the fixture makes its own in the paths of a test run: its own folder
+// ("/zub-XXXXXX"), the program folder ("/programa/") and a file the transmission client sends
+// from it ("nubrixel/envio/" and a name of the library's, some 45 characters).
+inline constexpr std::size_t AbaixoDoAmbiente = 11 + 10 + 15 + 45;
+
 // The moment every test starts at unless it moves the clock.
 QDateTime MomentoPadrao();
 

@@ -201,14 +201,6 @@ QNT500_API void Qnt500DefineRelogio(Qnt500FuncRelogio funcao, void* contexto);
 typedef void (*Qnt500FuncPausa)(void* contexto, int milissegundos, int restantes);
 QNT500_API void Qnt500DefinePausa(Qnt500FuncPausa funcao, void* contexto);
 
-/* The library's waits for a reply: each 2-second wait is made of slices of at most 250 ms, and each
- * slice counts whole toward the reply's time-out. The function answers how long a slice of
- * `milissegundos` really waits for data (0 to `milissegundos`; data that comes ends the wait at
- * once), so that a server's silence can be waited out without the time-out's real seconds. A
- * program whose tests must not wait installs its own; NULL restores the real wait. */
-typedef int (*Qnt500FuncEspera)(void* contexto, int milissegundos);
-QNT500_API void Qnt500DefineEspera(Qnt500FuncEspera funcao, void* contexto);
-
 #ifdef __cplusplus
 }
 #endif

@@ -1,4 +1,5 @@
 // The network exports of the shared library, as the program sees them, against the fake server.
+#include "qnt500/GanchosTeste.h"
 #include "qnt500/include/qnt500.h"
 #include "qnt500/tests/AjudaTeste.h"
 #include "qnt500/tests/PontoFalso.h"

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -102,6 +106,31 @@ TEST(QntExportacoes, SoAInterfaceCEVisivel) {
         EXPECT_NE(::dlsym(eu, nome), nullptr) << nome;
     // Internal units stay hidden.
     EXPECT_EQ(::dlsym(eu, "_ZN6qnt5008LogBibliotecaEv"), nullptr);
+    ::dlclose(eu);
+}
+
+// The hooks for tests are exported (the program's tests reach them in the library the program
+// loads) but declared only in their own header: what a program that calls the library includes
+// names none of them.
+TEST(QntExportacoes, GanchosDeTesteForaDaInterface) {
+    const auto le = [](const char* caminho) {
+        std::ifstream f(caminho);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::string interface = le(QNT500_INTERFACE);
+    const std::string ganchos = le(QNT500_GANCHOS);
+    ASSERT_NE(interface.find("RegistraParametros("), std::string::npos) << QNT500_INTERFACE;
+    const std::regex declaracao(R"(QNT500_API\s+\w+\s+(\w+)\s*\()");
+    std::vector<std::string> nomes;
+    for (std::sregex_iterator i(ganchos.begin(), ganchos.end(), declaracao), fim; i != fim; ++i)
+        nomes.push_back((*i)[1]);
+    EXPECT_NE(std::find(nomes.begin(), nomes.end(), "Qnt500DefineEspera"), nomes.end()) << ganchos;
+    void* eu = ::dlopen(nullptr, RTLD_NOW);
+    ASSERT_NE(eu, nullptr);
+    for (const std::string& nome : nomes) {
+        EXPECT_EQ(interface.find(nome), std::string::npos) << nome;
+        EXPECT_NE(::dlsym(eu, nome.c_str()), nullptr) << nome;
+    }
     ::dlclose(eu);
 }
 

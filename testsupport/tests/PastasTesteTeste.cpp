@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -166,7 +168,12 @@ TEST_F(PastaDoProgramaSobTemporariaFunda, FeitaOndeOQueEnviaCabeNoLimite) {
 // that user (the temporary folder kept); in both, within the library's limit.
 TEST(PastasTeste, RaizDasPastasDoTesteAlcancavelPorQuemOTesteVira) {
     const bool root = ::geteuid() == 0;
-    QTemporaryDir tmp(QFile::decodeName(RaizAlcancavelPor().c_str()) + QStringLiteral("/zub-XXXXXX"));
+    const std::size_t abaixo = 70;
+    // The tree lies where the user the test acts as reaches it and where the cases' folders leave
+    // room below them, wherever the checkout lies: each case then turns on what it names alone.
+    const QString modelo = QStringLiteral("/zub-XXXXXX");
+    const std::size_t arvore = std::size_t(modelo.size()) + std::strlen("/fechada/tmp") + abaixo;
+    QTemporaryDir tmp(QFile::decodeName(RaizDasPastasDoTeste(arvore).c_str()) + modelo);
     ASSERT_TRUE(tmp.isValid());
     const std::string base = QFile::encodeName(tmp.path()).toStdString();
     ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
@@ -175,7 +182,7 @@ TEST(PastasTeste, RaizDasPastasDoTesteAlcancavelPorQuemOTesteVira) {
         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(pasta + "/tmp")));
         ASSERT_EQ(::chmod(pasta.c_str(), mode_t(modo)), 0);
     }
-    const std::size_t abaixo = 70;
+    ASSERT_LE(fechada.size() + std::strlen("/tmp") + abaixo, LimiteCaminhoTransferencia) << fechada;
     const std::string longa =
         aberta + "/tmp/" + std::string(LimiteCaminhoTransferencia - abaixo - aberta.size(), 'l');
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(longa)));
@@ -197,20 +204,30 @@ TEST(PastasTeste, RaizDasPastasDoTesteAlcancavelPorQuemOTesteVira) {
 
 namespace {
 
+// A new folder only its owner may enter, where a temporary folder in it leaves the base fixture
+// room below, wherever the checkout lies.
+QString PastaFechadaCurta() {
+    std::string modelo = RaizPastasCurtas(11 + 4 + AbaixoDoAmbiente) + "/zub-XXXXXX";
+    return ::mkdtemp(modelo.data()) ? QFile::decodeName(modelo.c_str()) : QString();
+}
+
 // The base fixture under a temporary folder inside a folder only its owner may enter (a checkout
 // in a home folder, or in a folder `mktemp -d` made).
 class PastaDoProgramaSobPastaFechada : public AmbienteSobOutraTemporaria {
 protected:
     PastaDoProgramaSobPastaFechada()
-        : AmbienteSobOutraTemporaria(QDir::tempPath() + QStringLiteral("/fechada"), QStringLiteral("/tmp"),
-                                     0700) {}
+        : AmbienteSobOutraTemporaria(PastaFechadaCurta(), QStringLiteral("/tmp"), 0700) {}
 };
 
 } // namespace
 
 // There, a test acting as the other user still reaches its program folder's test folder.
 TEST_F(PastaDoProgramaSobPastaFechada, PastaDoProgramaAlcancavelPorQuemOTesteVira) {
+    ASSERT_FALSE(m_raiz.isEmpty());
     ASSERT_EQ(qgetenv("TMPDIR"), m_valor);
+    // Short enough that only the closed folder decides where the fixture puts its folders.
+    ASSERT_LE(std::size_t(m_valor.size()) + AbaixoDoAmbiente, LimiteCaminhoTransferencia)
+        << m_valor.toStdString();
     const std::string acima =
         QFile::encodeName(QDir::cleanPath(pasta() + QStringLiteral("../.."))).toStdString();
     if (::geteuid() == 0) {

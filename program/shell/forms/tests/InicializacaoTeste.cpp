@@ -649,6 +649,11 @@ TEST_F(Inicializacao, NenhumArquivoDeCaminhosLevaAJanelaDeErro) {
                     ASSERT_EQ(::lstat(QFile::encodeName(proximo).constData(), &guardado), 0);
                     EXPECT_EQ(guardado.st_ino, plantado.st_ino);
                     if (S_ISREG(plantado.st_mode)) {
+                        // One the program's user could not read is put aside as it was; the
+                        // test's user, its owner, reads it again to compare (root reads it anyway).
+                        if (c.semPermissao) {
+                            ASSERT_TRUE(QFile::setPermissions(proximo, QFile::ReadOwner | QFile::WriteOwner));
+                        }
                         EXPECT_EQ(leArquivo(NomeGuardado(tomados + 1)), bytes);
                     }
                 } else {

@@ -22,6 +22,7 @@
 #include "program/transmission/ServicosTransmissao.h"
 #include "program/transmission/TransmissaoArquivo.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
+#include "qnt500/GanchosTeste.h"
 #include "qnt500/include/qnt500.h"
 #include "qnt500/tests/PontoFalso.h"
 #include "qnt500/tests/ProxyFalso.h"
