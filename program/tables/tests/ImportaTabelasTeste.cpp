@@ -151,6 +151,40 @@ TEST_F(Tabelas, TextoEmWindows1252OuUtf8) {
     }
 }
 
+// The code is the line's first 8 characters and the description the next 100, counted as
+// characters: one of four bytes in UTF-8 (two UTF-16 units) is one character, kept whole or left
+// out whole, never cut in half. A grid of characters of 1, 2, 3 and 4 bytes as the last one kept
+// and the first one left out, in the description and in the code.
+TEST_F(Tabelas, ColunasContamCaracteresSemPartirNenhum) {
+    const QString as = QString(99, QLatin1Char('A'));
+    const QStringList tamanhos = {"Z", "É", "€", "💊"};
+    struct Caso {
+        QString linha, codigo, descricao;
+    };
+    QList<Caso> casos = {
+        {"00000001" + as + "💊 FIM", "00000001", as + "💊"},
+        {"0000001💊DESCRIÇÃO", "0000001💊", "DESCRIÇÃO"},
+        {"00000💊12💊" + as + "Z", "00000💊12", "💊" + as},
+        {"1234567💊", "1234567💊", " "},
+    };
+    for (const QString& ultimo : tamanhos)
+        for (const QString& fora : tamanhos)
+            casos.append({"00000002" + as + ultimo + fora + "FIM", "00000002", as + ultimo});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linha.toStdString());
+        bdPrestador.executa("DELETE FROM TabDespesa");
+        bdPrestador.executa("DELETE FROM TabHonorario");
+        // The mark makes the file UTF-8 whatever its characters; the fee file reads the same way.
+        escreveBytes("tabelas/DESPESAA.TXT", "\xEF\xBB\xBF" + c.linha.toUtf8() + "\r\n");
+        escreveBytes("tabelas/Fhonor.txt", "\xEF\xBB\xBF" + c.linha.toUtf8() + "\r\n");
+        ImportacaoTabelas imp;
+        ASSERT_EQ(imp.executa(m_pasta, Nunca), ImportacaoBrasindiceDbf::Resultado::Sucesso);
+        EXPECT_EQ(texto("SELECT CdDespesa || '|' || DsDespesa FROM TabDespesa"), c.codigo + "|" + c.descricao);
+        EXPECT_EQ(texto("SELECT CdHonorario || '|' || DsHonorario FROM TabHonorario"),
+                  c.codigo + "|" + c.descricao);
+    }
+}
+
 // A table exported from Windows loads as it always did, though an accented capital followed by a
 // sign makes a valid UTF-8 pair ("Ó" and a closing quote, "É" and a no-break space): neither
 // refused as mixing encodings nor read as UTF-8. A DOS end-of-file mark closing the file is no
