@@ -665,9 +665,9 @@ void LeitorLinhas::decide() {
             if (ate > 0) {
                 leitor_linhas::Guardadas antes(a.guarda);
                 recomeca();
-                for (QByteArrayView l;
-                     m_numero < ate && antes.falta(mistaUtf8.isEmpty(), mistaCp1252.isEmpty()) &&
-                     proximosBytes(l);) {
+                for (QByteArrayView l; m_numero < ate &&
+                                       antes.falta(mistaUtf8.isEmpty(), mistaCp1252.isEmpty()) &&
+                                       proximosBytes(l);) {
                     const auto* b = reinterpret_cast<const unsigned char*>(l.data());
                     const bool ascii = leitor_linhas::ProximoNaoAscii(b, b, b + l.size()) == b + l.size();
                     antes.pesa(l, ascii, m_numero, mistaUtf8.isEmpty(), mistaCp1252.isEmpty());
@@ -679,8 +679,9 @@ void LeitorLinhas::decide() {
             }
         }
         const QString naoUtf8 = !mistaUtf8.isEmpty() ? mistaUtf8 : a.guarda ? guardadas.porQue[1] : QString();
-        const QString naoCp1252 =
-            !mistaCp1252.isEmpty() ? mistaCp1252 : a.guarda ? guardadas.porQue[0] : QString();
+        const QString naoCp1252 = !mistaCp1252.isEmpty() ? mistaCp1252
+                                  : a.guarda             ? guardadas.porQue[0]
+                                                         : QString();
         if (!naoUtf8.isEmpty() && !naoCp1252.isEmpty())
             recusa(indicios.ambas.linha.em(crSozinhoTermina()),
                    leitor_linhas::TextoNenhumaLeitura(indicios, crSozinhoTermina(), naoUtf8, naoCp1252));

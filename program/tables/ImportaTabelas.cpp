@@ -142,9 +142,13 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
         // A file that cannot be read (a folder, a FIFO, two encodings...) raises its refusal here.
         // Of an undecided file only a reading without junk is offered (the end-of-file mark alone
         // in its line is none).
-        LeitorLinhas leitor(arquivo, codificacao, [](const QString& linha) {
-            return linha == QStringLiteral("\x1A") ? QString() : leitor_linhas::LixoNoTexto(linha, true);
-        });
+        // The readings before the question leave the window answering, the bar where it is.
+        LeitorLinhas leitor(
+            arquivo, codificacao,
+            [](const QString& linha) {
+                return linha == QStringLiteral("\x1A") ? QString() : leitor_linhas::LixoNoTexto(linha, true);
+            },
+            [&](qint64, qint64) { return !segue(valor, {}); });
         // Fixed columns: a tab is junk too; a DOS end-of-file mark as the last line ends the file.
         leitor.recusaLixo({.tabulacaoELixo = true, .fimDeArquivoDos = true});
         const qint64 bytesTotal = leitor.tamanho();
@@ -178,8 +182,7 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
             // Bound as the UTF-8 bytes they are, which the database then does not copy.
             // Named outside the lambda: a lambda may not capture a structured binding in C++17's
             // rules, which some compilers still follow.
-            const std::array bytes =
-                gravados.de(std::array{codigo, QStringView(descricao)});
+            const std::array bytes = gravados.de(std::array{codigo, QStringView(descricao)});
             const std::tuple valores{bytes[0], bytes[1]};
             const bool ok = Tenta(rotina, [&] { grava->executaCom(valores); });
             if (!ok) {
@@ -232,6 +235,9 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
             escolhido = true;
             return true;
         }
+        // Stopped on the progress page while a file was read: cancelled there.
+        if (e.numero() == LeitorLinhas::Interrompido)
+            return escolhido;
         if (e.numero() != LeitorLinhas::Recusado)
             return false;
         // The tables' refusal names them.

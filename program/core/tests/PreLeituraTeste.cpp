@@ -160,8 +160,8 @@ TEST_F(PreLeitura, LeituraQueNaoPodeSerGuardadaNomeiaSuaPrimeiraLinha) {
         {"so uma", "ABCDEFG\r\n" + linha + "\r\n", Codificacao::Utf8, "linha 2: traz Ã."},
         {"cr sozinho dentro da linha", "ABCDEFG\r\nAB\rCD" + linha + "\r\nEFGHIJ\r\n", Codificacao::Utf8,
          "linha 2: traz Ã."},
-        {"cr sozinho dentro da linha indecisa", "ABCDEFG\r\n" + linha + "\rAB\r\nEFGHIJ\r\n", Codificacao::Utf8,
-         "linha 2: traz Ã."},
+        {"cr sozinho dentro da linha indecisa", "ABCDEFG\r\n" + linha + "\rAB\r\nEFGHIJ\r\n",
+         Codificacao::Utf8, "linha 2: traz Ã."},
         {"cr sozinho termina linha", "ABCDEFG\rAB\rCD" + linha + "\r", std::nullopt,
          "Em UTF-8, linha 2: curta. Em Windows-1252, linha 2: curta."},
     };
@@ -202,7 +202,8 @@ TEST_F(PreLeitura, AvisadoDasLeiturasAntesDaPergunta) {
     for (int i = 0; i < 60000; ++i) {
         indecisas << "A" + QByteArray::number(i).rightJustified(5, '0') + ";CLORETO " + Indeciso +
                          " SOLUCAO INJETAVEL 10ML";
-        decididas << "A" + QByteArray::number(i).rightJustified(5, '0') + ";SOLU\xC3\x87\xC3\x83O INJET\xC3\x81VEL";
+        decididas << "A" + QByteArray::number(i).rightJustified(5, '0') +
+                         ";SOLU\xC3\x87\xC3\x83O INJET\xC3\x81VEL";
     }
     const struct {
         const char* nome;
@@ -247,8 +248,9 @@ TEST_F(PreLeitura, AvisadoDasLeiturasAntesDaPergunta) {
     // A small file: none.
     int avisos = 0;
     LeitorLinhas pequeno(
-        grava({"CLORETO " + Indeciso}), [](const LeiturasDuvidosas&) { return std::optional(Codificacao::Utf8); },
-        {}, [&](qint64, qint64) {
+        grava({"CLORETO " + Indeciso}),
+        [](const LeiturasDuvidosas&) { return std::optional(Codificacao::Utf8); }, {},
+        [&](qint64, qint64) {
             ++avisos;
             return false;
         });
@@ -259,7 +261,8 @@ TEST_F(PreLeitura, AvisadoDasLeiturasAntesDaPergunta) {
 TEST_F(PreLeitura, LeituraInterrompidaNaoPergunta) {
     QList<QByteArray> linhas;
     for (int i = 0; i < 30000; ++i)
-        linhas << "A" + QByteArray::number(i).rightJustified(5, '0') + ";CLORETO " + Indeciso + " 10ML AMPOLA";
+        linhas << "A" + QByteArray::number(i).rightJustified(5, '0') + ";CLORETO " + Indeciso +
+                      " 10ML AMPOLA";
     const QString arquivo = grava(linhas);
     for (const int para : {1, 2, 3}) {
         SCOPED_TRACE(para);
@@ -337,7 +340,8 @@ TEST_F(PreLeitura, ReleituraSoDecideDeNovoOQueMudou) {
         leitor.proxima(l);
         ADD_FAILURE() << "lida " << l.toStdString();
     } catch (const Erro& e) {
-        EXPECT_EQ(e.descricao(), arquivo + ", linha 2: a linha traz o caractere de controle 0x1B, que não é texto.");
+        EXPECT_EQ(e.descricao(),
+                  arquivo + ", linha 2: a linha traz o caractere de controle 0x1B, que não é texto.");
     }
 
     // Gone.

@@ -179,7 +179,8 @@ TEST_F(Tabelas, ColunasContamCaracteresSemPartirNenhum) {
         escreveBytes("tabelas/Fhonor.txt", "\xEF\xBB\xBF" + c.linha.toUtf8() + "\r\n");
         ImportacaoTabelas imp;
         ASSERT_EQ(imp.executa(m_pasta, Nunca), ImportacaoBrasindiceDbf::Resultado::Sucesso);
-        EXPECT_EQ(texto("SELECT CdDespesa || '|' || DsDespesa FROM TabDespesa"), c.codigo + "|" + c.descricao);
+        EXPECT_EQ(texto("SELECT CdDespesa || '|' || DsDespesa FROM TabDespesa"),
+                  c.codigo + "|" + c.descricao);
         EXPECT_EQ(texto("SELECT CdHonorario || '|' || DsHonorario FROM TabHonorario"),
                   c.codigo + "|" + c.descricao);
     }
@@ -391,6 +392,58 @@ TEST_F(Tabelas, CancelarNaDespesaNaoLeHonorariosEDesfazTudo) {
     EXPECT_EQ(conta("TabDespesa"), 1);
     EXPECT_EQ(conta("TabHonorario"), 1);
     EXPECT_EQ(PastaLembrada("Tabelas", "x"), "/antiga/");
+}
+
+// An expense file of some size that its bytes cannot decide: while it is read before the
+// question about it, the progress is called (the window serves its events there), the bar
+// where it was; a cancel there ends the import before the question, nothing stored.
+TEST_F(Tabelas, LeituraAntesDaPerguntaChamaOProgressoEPodeSerCancelada) {
+    QByteArray b;
+    for (int i = 0; i < 40000; ++i)
+        b += QByteArray::number(20000000 + i) + "CLORETO S\xC3\x93"
+                                                "D. 0,9% AMPOLA 10ML\r\n";
+    escreveBytes("tabelas/DESPESAA.TXT", b);
+    escreve("tabelas/Fhonor.txt", {"10101013VISITA"});
+    ASSERT_GT(b.size(), 4 * LeitorLinhas::BlocoAviso);
+    {
+        SCOPED_TRACE("respondida");
+        QList<std::pair<double, QString>> chamadas;
+        qsizetype naPergunta = -1;
+        dialogos().aoMostrarMensagem = [&](const QString& texto) {
+            if (texto.startsWith(u"Não há como saber pelo conteúdo")) {
+                naPergunta = chamadas.size();
+                dialogos().responde(Resposta::Sim);
+            }
+        };
+        ImportacaoTabelas imp;
+        EXPECT_EQ(imp.executa(m_pasta,
+                              [&](double valor, const QString& passo) {
+                                  chamadas.append({valor, passo});
+                                  return false;
+                              }),
+                  ImportacaoBrasindiceDbf::Resultado::Sucesso)
+            << dialogos().mensagens().join('|').toStdString();
+        dialogos().aoMostrarMensagem = {};
+        // The step's own call, then those of the reading.
+        ASSERT_GE(naPergunta, 3);
+        EXPECT_EQ(chamadas[0], std::pair(0.0, QStringLiteral("Importando Tabela de Despesas.")));
+        for (qsizetype i = 1; i < naPergunta; ++i)
+            EXPECT_EQ(chamadas[i], std::pair(0.0, QString()));
+        EXPECT_EQ(conta("TabDespesa"), 1 + 40000);
+    }
+    {
+        SCOPED_TRACE("cancelada");
+        bdPrestador.executa("DELETE FROM TabDespesa WHERE CdDespesa >= '20000000'");
+        dialogos().limpa();
+        int chamadas = 0;
+        ImportacaoTabelas imp;
+        EXPECT_EQ(imp.executa(m_pasta, [&](double, const QString&) { return ++chamadas == 2; }),
+                  ImportacaoBrasindiceDbf::Resultado::Cancelado);
+        EXPECT_EQ(chamadas, 2);
+        EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join('|').toStdString();
+        EXPECT_EQ(imp.textoFinal(), "Processo de importação foi cancelado.");
+        EXPECT_EQ(conta("TabDespesa"), 1);
+    }
 }
 
 TEST_F(Tabelas, PastaEFontes) {
