@@ -524,6 +524,20 @@ struct LeitorLinhas::Arquivo {
     std::optional<std::pair<std::uint64_t, qint64>> resumoDecidido;
     // The lines are being handed out (the constructor's readings done).
     bool entrega = false;
+    // The digests of the file's pieces of Pedaco bytes as the first reading read them; and, as
+    // the lines are handed out, the file's bytes from its start to `conferidos` found the same
+    // piece by piece (up to the first piece that differs). A line of those bytes is a line the
+    // first reading weighed, where both split the file alike (`mesmasLinhas`: not in a file of
+    // CR LF lines holding a CR alone, which the first reading split there): it needs no
+    // weighing again.
+    static constexpr qint64 Pedaco = 64 * 1024;
+    std::vector<std::uint64_t> pedacos;
+    leitor_linhas::Resumo pedaco;
+    qint64 noPedaco = 0;
+    std::size_t proximoPedaco = 0;
+    bool pedacosIguais = true;
+    qint64 conferidos = 0;
+    bool mesmasLinhas = false;
     // What the constructor was given, kept for releia().
     EscolheCodificacao escolhe;
     GuardaLinha guarda;
@@ -586,6 +600,7 @@ void LeitorLinhas::decide() {
         a.marcaUtf8 = v.startsWith(leitor_linhas::MarcaUtf8);
     }
     recomeca();
+    a.pedacos.clear();
     a.resumindo = true;
     a.avisando = true;
     // The first reading gathers the signs of both encodings in the whole file, a CR alone ending
@@ -707,6 +722,7 @@ void LeitorLinhas::decide() {
             recusaArquivo(TextoMudouNaPergunta());
     }
     a.crSozinhoTermina = crSozinhoTermina();
+    a.mesmasLinhas = a.crSozinhoTermina || !algumCrSozinho;
     entrega();
 }
 
@@ -798,6 +814,11 @@ void LeitorLinhas::recomeca() {
     if (!a.f.seek(0))
         throw Erro(Recusado, m_caminho + QStringLiteral(": erro de leitura."));
     a.inicio = a.fim = a.olhados = 0;
+    a.pedaco = {};
+    a.noPedaco = 0;
+    a.proximoPedaco = 0;
+    a.pedacosIguais = true;
+    a.conferidos = 0;
     a.posicao = 0;
     a.proximoAviso = BlocoAviso;
     a.acabou = false;
@@ -822,12 +843,38 @@ void LeitorLinhas::enche() {
     const qint64 n = a.f.read(a.dados.data() + a.fim, qint64(a.dados.size()) - a.fim);
     if (n < 0)
         throw Erro(Recusado, m_caminho + QStringLiteral(": erro de leitura."));
-    if (a.resumindo)
+    if (a.resumindo) {
         a.resumo.soma(a.dados.data() + a.fim, qsizetype(n));
+        somaPedacos(a.dados.data() + a.fim, qsizetype(n));
+    }
     a.fim += qsizetype(n);
     a.acabou = n == 0;
     a.posicao += n;
     avisa();
+}
+
+void LeitorLinhas::somaPedacos(const char* p, qsizetype n) {
+    Arquivo& a = *m_arquivo;
+    while (n > 0) {
+        const qsizetype parte = qsizetype(std::min<qint64>(n, Arquivo::Pedaco - a.noPedaco));
+        a.pedaco.soma(p, parte);
+        a.noPedaco += parte;
+        p += parte;
+        n -= parte;
+        if (a.noPedaco < Arquivo::Pedaco)
+            return;
+        const std::uint64_t resumo = a.pedaco.valor().first;
+        if (!a.entrega)
+            a.pedacos.push_back(resumo);
+        else if (a.pedacosIguais && a.proximoPedaco < a.pedacos.size() &&
+                 a.pedacos[a.proximoPedaco] == resumo)
+            a.conferidos += Arquivo::Pedaco;
+        else
+            a.pedacosIguais = false;
+        ++a.proximoPedaco;
+        a.pedaco = {};
+        a.noPedaco = 0;
+    }
 }
 
 bool LeitorLinhas::proximosBytes(QByteArrayView& linha) {
@@ -905,7 +952,11 @@ bool LeitorLinhas::proximaBruta(QByteArrayView& linha) {
     Arquivo& a = *m_arquivo;
     // A line that, added to the first reading, would have decided the file otherwise was not
     // there then; after the mark, a line that is no UTF-8, or a first line without the mark.
-    if (a.marcaUtf8) {
+    // A line of bytes found the same as the first reading's is one it weighed.
+    if (a.mesmasLinhas && m_lidos <= a.conferidos) {
+        const auto* b = reinterpret_cast<const unsigned char*>(linha.data());
+        m_ascii = leitor_linhas::ProximoNaoAscii(b, b, b + linha.size()) == b + linha.size();
+    } else if (a.marcaUtf8) {
         const auto* b = reinterpret_cast<const unsigned char*>(linha.data());
         m_ascii = leitor_linhas::ProximoNaoAscii(b, b, b + linha.size()) == b + linha.size();
         if ((m_numero == 1 && !linha.startsWith(leitor_linhas::MarcaUtf8)) ||

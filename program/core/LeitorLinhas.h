@@ -6,13 +6,16 @@
 // lines end with CR LF (at least as many as a lone CR would end, and none with LF alone) a lone
 // CR ends no line: it stays a character of its line, junk (see RegraLixo); there CR CR LF, what
 // a program writing CR LF in text mode on Windows makes, is one line end. A line may not pass
-// LinhaMaxima bytes, its end not counted; memory is bounded by that and the read block.
+// LinhaMaxima bytes, its end not counted; memory is bounded by that and the read block, and a
+// digest of 8 bytes for each 64 KiB of the file.
 //
 // The whole file is in one encoding, found out by a first reading of all of it before the first
 // line is handed out; the bytes decide it, or the user (see the constructor), never a guess. The
 // rule is RegraCodificacao.h's.
 // A line read the second time that, added to the first reading, would give another answer (or,
-// after the mark, is no UTF-8) is refused: the file changed in between. A file asked about is
+// after the mark, is no UTF-8) is refused: the file changed in between. (A line whose bytes, and
+// all before them, are found those of the first reading, by the digests of the file's pieces,
+// is one that reading weighed, and is not weighed again.) A file asked about is
 // refused when its bytes after the answer are not those of the first reading: the file changed
 // while the question was open. Only the file's very first bytes may be a UTF-8 byte-order mark,
 // which is skipped; one anywhere else (a second one at the start included) is a character of its
@@ -173,6 +176,8 @@ private:
     std::pair<std::uint64_t, qint64> resumoDoArquivo();
     // Tells the caller's AvisoLeitura of the bytes read, where one is due.
     void avisa();
+    // Bytes read while the file's digest is made, into the digests of its pieces.
+    void somaPedacos(const char* p, qsizetype n);
     // The bytes of the next line without its end, valid until the next call.
     bool proximosBytes(QByteArrayView& linha);
     void recomeca();

@@ -285,6 +285,53 @@ TEST_F(PreLeitura, LeituraInterrompidaNaoPergunta) {
     }
 }
 
+// A long file changed after its encoding was decided, in a line of its first piece, of a piece
+// in the middle, or of its last: refused at that line as its lines are handed out, wherever the
+// pieces around it are still those of the first reading; rewritten with the same bytes, read
+// whole. In a file of CR LF lines each holding a CR alone, the same.
+TEST_F(PreLeitura, LinhaMudadaDeArquivoLongoRecusadaNaSuaLinha) {
+    for (const QByteArray& meio : {QByteArray(" "), QByteArray("\r")}) {
+        SCOPED_TRACE(meio.toHex().toStdString());
+        QList<QByteArray> linhas;
+        for (int i = 0; i < 12000; ++i)
+            linhas << "A" + QByteArray::number(i).rightJustified(5, '0') +
+                          ";SOLU\xC3\x87\xC3\x83O INJET\xC3\x81VEL" + meio + "LINHA";
+        QByteArray antes;
+        for (const QByteArray& l : linhas)
+            antes += l + "\r\n";
+        ASSERT_GT(antes.size(), 6 * 64 * 1024);
+        for (const int mudada : {0, 100, 3000, 9500, 11990}) {
+            SCOPED_TRACE(mudada);
+            gravaArquivo("arquivo.txt", antes);
+            LeitorLinhas leitor(caminho("arquivo.txt"));
+            ASSERT_TRUE(leitor.utf8());
+            QList<QByteArray> depois = linhas;
+            // Windows-1252's bytes, as many.
+            if (mudada > 0)
+                depois[mudada].replace("SOLU\xC3\x87\xC3\x83O", "SOLU\xC7\xC3OXX");
+            QByteArray bytes;
+            for (const QByteArray& l : depois)
+                bytes += l + "\r\n";
+            ASSERT_EQ(bytes.size(), antes.size());
+            gravaArquivo("arquivo.txt", bytes);
+            QStringList lidas;
+            try {
+                for (QString l; leitor.proxima(l);)
+                    lidas << l;
+                EXPECT_EQ(mudada, 0);
+            } catch (const Erro& e) {
+                EXPECT_EQ(e.descricao(), caminho("arquivo.txt") +
+                                             QStringLiteral(", linha %1: ").arg(mudada + 1) +
+                                             LeitorLinhas::TextoMudouNaLeitura());
+            }
+            const int lidasEsperadas = mudada > 0 ? mudada : 12000;
+            ASSERT_EQ(lidas.size(), lidasEsperadas);
+            for (int i = 0; i < lidasEsperadas; i += 997)
+                EXPECT_EQ(lidas[i], QString::fromUtf8(linhas[i]));
+        }
+    }
+}
+
 // Read again, a file whose bytes are those decided on is read as it was decided (or answered),
 // nothing weighed or asked again; one whose bytes changed is decided anew, as a new reader of
 // its path decides it; one gone is refused as a new reader refuses it.
