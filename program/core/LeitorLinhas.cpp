@@ -618,7 +618,7 @@ void LeitorLinhas::decide() {
     // What the caller cannot store of each reading, weighed in this reading from the first line
     // that leaves the file undecided on: only a file undecided at its end is asked about, and
     // one such line leaves it so (or mixed, refused). A reading the lines so far already make a
-    // file of both is not weighed (see naoLe below).
+    // file of both is not weighed (see `mista` below).
     leitor_linhas::Guardadas guardadas(a.guarda);
     while (proximosBytes(v)) {
         numero.todas = m_numero;
@@ -693,10 +693,8 @@ void LeitorLinhas::decide() {
                         guardadas.porQue[utf8] = antes.porQue[utf8];
             }
         }
-        const QString naoUtf8 = !mistaUtf8.isEmpty() ? mistaUtf8 : a.guarda ? guardadas.porQue[1] : QString();
-        const QString naoCp1252 = !mistaCp1252.isEmpty() ? mistaCp1252
-                                  : a.guarda             ? guardadas.porQue[0]
-                                                         : QString();
+        const QString naoUtf8 = !mistaUtf8.isEmpty() ? mistaUtf8 : guardadas.porQue[1];
+        const QString naoCp1252 = !mistaCp1252.isEmpty() ? mistaCp1252 : guardadas.porQue[0];
         if (!naoUtf8.isEmpty() && !naoCp1252.isEmpty())
             recusa(indicios.ambas.linha.em(crSozinhoTermina()),
                    leitor_linhas::TextoNenhumaLeitura(indicios, crSozinhoTermina(), naoUtf8, naoCp1252));
