@@ -5,12 +5,24 @@
 // its yardstick; the yardstick's line prints the ratios of the two in this run, of the CPU time
 // (the import's process against the shell's, "razao_cpu") and of the wall-clock time
 // ("razao_real"). Goal: the import's CPU within 1.3 times the shell's.
+//
+// And the disease-code import of a list of 2,000,000 lines its bytes cannot decide (each
+// description holds "SÓD.", which Windows-1252 reads as "SÃ“D."), asked about and answered
+// UTF-8: BM_ImportaCIDIndecisa times it and counts "espera_max_s", the longest the window went
+// without a progress call (where it serves its events) from the start to the question. Its
+// instructions, repeatable where time is not: `importacoes_bench --uma=cid` runs that import
+// once in UmaImportacaoCID and nothing else there, for
+//   valgrind --tool=callgrind --toggle-collect='*UmaImportacaoCID*' build/ci/bin/importacoes_bench --uma=cid
+// Against an earlier version: check that version out in a worktree of its own, copy this file
+// into its bench/, build importacoes_bench there with the same preset and run the same line.
 #include "bench/ApoioBench.h"
 #include "bench/CpuBench.h"
 #include "bench/DialogosBench.h"
 #include "bench/ProgramaBench.h"
 #include "plataforma/Texto.h"
+#include "program/core/DicionarioPtBr.h"
 #include "program/core/bd/Bancos.h"
+#include "program/tables/ImportaCID.h"
 #include "program/tables/ImportaTabelas.h"
 #include "program/tables/ImportaUnidades.h"
 
@@ -18,8 +30,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
+#include <string_view>
+#include <vector>
 
 using namespace zub;
 
@@ -179,6 +195,109 @@ void MedeShell(benchmark::State& s, const Medida& importacao, const char* criaca
     }
 }
 
+// The dialogs of the disease-code import: "Sim" (UTF-8) to the question about the encoding, the
+// moment it was asked kept; the final message let through.
+class DialogosCID : public apoio_bench::DialogosMudos {
+public:
+    DialogosCID() : DialogosMudos(true) {}
+    std::chrono::steady_clock::time_point perguntado{};
+    int perguntas = 0;
+    Resposta mensagem(const Mensagem& m) override {
+        if (m.botoes == Botoes::SimNaoCancelar || m.botoes == Botoes::SimNao) {
+            ++perguntas;
+            perguntado = std::chrono::steady_clock::now();
+            return Resposta::Sim;
+        }
+        return DialogosMudos::mensagem(m);
+    }
+};
+
+// A provider database and the list of 2,000,000 lines, made once a process.
+struct InstalacaoCID {
+    QTemporaryDir tmp;
+    std::shared_ptr<DialogosCID> dialogos = std::make_shared<DialogosCID>();
+    QString lista;
+    InstalacaoCID() {
+        apoio_bench::InstalaPrestador(tmp.path() + QStringLiteral("/programa/"));
+        if (!AbreBD())
+            qFatal("abertura falhou");
+        defineDialogos(dialogos);
+        QByteArray bytes;
+        bytes.reserve(2000000 * 28);
+        for (int i = 0; i < 2000000; ++i) {
+            const int n = i % 26000;
+            bytes += char('A' + n / 1000) + QByteArray::number(n % 1000 / 10).rightJustified(2, '0') + '.' +
+                     QByteArray::number(n % 10) +
+                     ";DOENCA S\xC3\x93"
+                     "D. " +
+                     QByteArray::number(i) + "\r\n";
+        }
+        lista = Escreve(tmp.path() + QStringLiteral("/cid.txt"), bytes);
+    }
+};
+
+InstalacaoCID& instalacaoCID() {
+    static InstalacaoCID i;
+    return i;
+}
+
+// What one import of the list saw: its result, the progress calls before the question and the
+// longest wait between two (or from the start to the first), to the question.
+struct ImportacaoCIDVista {
+    ImportacaoCID::Resultado resultado = ImportacaoCID::Resultado::Falha;
+    qint64 importados = 0;
+    int avisosAntes = 0;
+    double esperaMaxima = 0;
+};
+
+[[gnu::noinline]] ImportacaoCIDVista UmaImportacaoCID(const QString& caminho) {
+    using Relogio = std::chrono::steady_clock;
+    DialogosCID& d = *instalacaoCID().dialogos;
+    d.perguntas = 0;
+    std::vector<Relogio::time_point> avisos{Relogio::now()};
+    ImportacaoCID imp;
+    ImportacaoCIDVista r;
+    r.resultado = imp.executa(caminho, [&](ImportacaoCID::Etapa, qint64, qint64) {
+        avisos.push_back(Relogio::now());
+        return false;
+    });
+    r.importados = imp.importados();
+    if (d.perguntas == 0)
+        return r;
+    // The waits to the question: between the calls before it, and from the last to it.
+    Relogio::time_point anterior = avisos.front();
+    for (const Relogio::time_point t : avisos) {
+        if (t > d.perguntado)
+            break;
+        r.esperaMaxima = std::max(r.esperaMaxima, std::chrono::duration<double>(t - anterior).count());
+        anterior = t;
+        r.avisosAntes += t != avisos.front();
+    }
+    r.esperaMaxima = std::max(r.esperaMaxima, std::chrono::duration<double>(d.perguntado - anterior).count());
+    return r;
+}
+
+void BM_ImportaCIDIndecisa(benchmark::State& s) {
+    const QString lista = instalacaoCID().lista;
+    // The spelling dictionary loaded before (a session's first import loads it at its first word).
+    leitor_linhas::PalavraPortuguesa(QStringLiteral("SÓDIO"));
+    double cpu = 0, espera = 0;
+    for (auto _ : s) {
+        const double c0 = apoio_bench::CpuProcesso();
+        const ImportacaoCIDVista v = UmaImportacaoCID(lista);
+        cpu += apoio_bench::CpuProcesso() - c0;
+        if (v.resultado != ImportacaoCID::Resultado::Sucesso || instalacaoCID().dialogos->perguntas != 1) {
+            s.SkipWithError("importação falhou");
+            return;
+        }
+        espera = std::max(espera, v.esperaMaxima);
+    }
+    s.counters["cpu_s"] = cpu / double(s.iterations());
+    s.counters["espera_max_s"] = espera;
+    s.SetItemsProcessed(s.iterations() * 2000000);
+}
+BENCHMARK(BM_ImportaCIDIndecisa)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
 void BM_ImportaUnidades(benchmark::State& s) {
     Instalacao& inst = instalacao();
     Mede(
@@ -233,5 +352,17 @@ BENCHMARK(BM_Sqlite3ImportTabelas)->Unit(benchmark::kMillisecond)->UseRealTime()
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--uma=cid") {
+        QCoreApplication app(argc, argv);
+        const QString lista = instalacaoCID().lista;
+        // The spelling dictionary loaded before, out of the count, as leitor_bench does.
+        leitor_linhas::PalavraPortuguesa(QStringLiteral("SÓDIO"));
+        const ImportacaoCIDVista v = UmaImportacaoCID(lista);
+        std::printf("--uma=cid: resultado %d, %lld códigos, %d perguntas, %d avisos antes da pergunta, "
+                    "espera máxima %.3f s\n",
+                    int(v.resultado), v.importados, instalacaoCID().dialogos->perguntas, v.avisosAntes,
+                    v.esperaMaxima);
+        return v.resultado == ImportacaoCID::Resultado::Sucesso ? 0 : 1;
+    }
     return apoio_bench::Principal<QCoreApplication>(argc, argv);
 }

@@ -12,6 +12,14 @@
 // cases: lista-cp1252, lista-utf8 (the list, small letters accented), tabela-utf8 (the expense
 // table, accented capitals), palavras (the distinct words); the dictionary loaded before, out of
 // the count. Each prints its lines.
+// And the readings of a table of 200,000 lines its bytes cannot decide, as an import reads it:
+// each line weighed both ways for what the import can store (a GuardaLinha), asked about
+// (answered UTF-8) and read whole: indecisa (every line holds a pair both encodings read),
+// indecisa-decididas (the lines decided by their words, one in a hundred not).
+// Against an earlier version: check that version out in a worktree of its own
+// (`git worktree add ../base <commit>`), copy this file into its bench/, build leitor_bench
+// there with the same preset and run the same callgrind line in both; the cases use only what
+// both versions have.
 #include "program/core/LeitorLinhas.h"
 
 #include <QElapsedTimer>
@@ -104,12 +112,36 @@ QString TabelaPalavrasDistintas() {
     return caminho;
 }
 
-// A file read whole, as an import reads it: its lines and their characters; a file the words
-// cannot decide read as UTF-8, as the clerk answers.
-[[gnu::noinline]] std::pair<qint64, qint64> UmaLeitura(const QString& caminho, bool lixo) {
-    LeitorLinhas leitor(caminho, [](const LeiturasDuvidosas&) { return std::optional(Codificacao::Utf8); });
-    if (lixo)
-        leitor.recusaLixo({.tabulacaoELixo = true, .fimDeArquivoDos = true});
+// 200,000 lines of a table no byte decides: a code and a description holding "SÓD." in UTF-8,
+// which Windows-1252 reads as "SÃ“D.", a word of capitals and a sign as much as UTF-8's is; with
+// `decididas`, the descriptions of TabelaUtf8 (decided UTF-8 by their words) and one line in a
+// hundred of those.
+QString TabelaIndecisa(bool decididas) {
+    const QString caminho = Pasta().path() + (decididas ? QStringLiteral("/indecisa-decididas.txt")
+                                                        : QStringLiteral("/indecisa.txt"));
+    if (QFile::exists(caminho))
+        return caminho;
+    const QByteArray indecisa = "CLORETO S\xC3\x93"
+                                "D. 0,9% AMPOLA 10ML";
+    QByteArray bytes;
+    QFile modelo(TabelaUtf8());
+    if (!modelo.open(QIODevice::ReadOnly))
+        std::exit(1);
+    const QList<QByteArray> decididasUtf8 = modelo.readAll().split('\n');
+    for (int i = 0; i < 200000; ++i) {
+        if (!decididas || i % 100 == 50)
+            bytes += QByteArray::number(10000000 + i) + indecisa + ' ' + QByteArray::number(i % 97) + "\r\n";
+        else
+            bytes += decididasUtf8[i % 100000] + '\n';
+    }
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        std::exit(1);
+    return caminho;
+}
+
+// The lines of a reader, read to its end, and their characters.
+std::pair<qint64, qint64> Todas(LeitorLinhas& leitor) {
     QString l;
     qint64 n = 0, linhas = 0;
     while (leitor.proxima(l)) {
@@ -117,6 +149,30 @@ QString TabelaPalavrasDistintas() {
         ++linhas;
     }
     return {linhas, n};
+}
+
+// An undecided table read whole as the expense and fee import reads it: what it can store of
+// each line weighed both ways before the question, answered UTF-8.
+int perguntas = 0;
+[[gnu::noinline]] std::pair<qint64, qint64> UmaLeituraGuardada(const QString& caminho) {
+    LeitorLinhas leitor(
+        caminho,
+        [](const LeiturasDuvidosas&) {
+            ++perguntas;
+            return std::optional(Codificacao::Utf8);
+        },
+        [](const QString& linha) { return leitor_linhas::LixoNoTexto(linha, true); });
+    leitor.recusaLixo({.tabulacaoELixo = true, .fimDeArquivoDos = true});
+    return Todas(leitor);
+}
+
+// A file read whole, as an import reads it: its lines and their characters; a file the words
+// cannot decide read as UTF-8, as the clerk answers.
+[[gnu::noinline]] std::pair<qint64, qint64> UmaLeitura(const QString& caminho, bool lixo) {
+    LeitorLinhas leitor(caminho, [](const LeiturasDuvidosas&) { return std::optional(Codificacao::Utf8); });
+    if (lixo)
+        leitor.recusaLixo({.tabulacaoELixo = true, .fimDeArquivoDos = true});
+    return Todas(leitor);
 }
 
 double segundos[2][2] = {};
@@ -207,11 +263,22 @@ void BM_PrimeiraLeituraTabelaUtf8(benchmark::State& s) {
     s.SetItemsProcessed(s.iterations() * 100000);
 }
 
+// The undecided tables read whole as an import reads them (see UmaLeituraGuardada).
+void BM_LeituraIndecisa(benchmark::State& s) {
+    const QString c = TabelaIndecisa(s.range(0) != 0);
+    UmaLeituraGuardada(c);
+    for (auto _ : s)
+        benchmark::DoNotOptimize(UmaLeituraGuardada(c));
+    s.SetItemsProcessed(s.iterations() * 200000);
+}
+
 } // namespace
 
 BENCHMARK(BM_LeituraTabelaUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrimeiraLeituraTabelaUtf8)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LeituraPalavrasDistintas)->Unit(benchmark::kMillisecond)->Iterations(2);
+// {decided lines}: every line undecided, then one in a hundred.
+BENCHMARK(BM_LeituraIndecisa)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // {UTF-8, junk checked}: each encoding without the check first, the yardstick of the run.
 BENCHMARK(BM_LeituraLista)
@@ -224,17 +291,21 @@ BENCHMARK(BM_LeituraLista)
 int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]).starts_with("--uma=")) {
         const std::string_view caso = std::string_view(argv[1]).substr(6);
-        const QString c = caso == "lista-cp1252"  ? Lista(false)
-                          : caso == "lista-utf8"  ? Lista(true)
-                          : caso == "tabela-utf8" ? TabelaUtf8()
-                          : caso == "palavras"    ? TabelaPalavrasDistintas()
-                                                  : QString();
+        const bool indecisa = caso.starts_with("indecisa");
+        const QString c = caso == "lista-cp1252"         ? Lista(false)
+                          : caso == "lista-utf8"         ? Lista(true)
+                          : caso == "tabela-utf8"        ? TabelaUtf8()
+                          : caso == "palavras"           ? TabelaPalavrasDistintas()
+                          : caso == "indecisa"           ? TabelaIndecisa(false)
+                          : caso == "indecisa-decididas" ? TabelaIndecisa(true)
+                                                         : QString();
         if (c.isEmpty())
             return 2;
         // The dictionary loaded before, out of the count.
         leitor_linhas::PalavraPortuguesa(QStringLiteral("SÓDIO"));
-        const auto [linhas, caracteres] = UmaLeitura(c, true);
-        std::printf("%s: %lld linhas, %lld caracteres\n", argv[1], linhas, caracteres);
+        const auto [linhas, caracteres] = indecisa ? UmaLeituraGuardada(c) : UmaLeitura(c, true);
+        std::printf("%s: %lld linhas, %lld caracteres, %d perguntas\n", argv[1], linhas, caracteres,
+                    perguntas);
         return 0;
     }
     benchmark::Initialize(&argc, argv);

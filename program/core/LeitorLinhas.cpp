@@ -375,6 +375,123 @@ QString TextoNaoComum(unsigned modo) {
     return QStringLiteral("não é um arquivo comum.");
 }
 
+namespace leitor_linhas {
+namespace {
+
+// Bytes of Windows-1252 (or ASCII) as text, one character a byte, into `texto`.
+void DeCp1252Em(QByteArrayView v, QString& texto) {
+    texto.resize(v.size());
+    char16_t* d = reinterpret_cast<char16_t*>(texto.data());
+    for (const char b : v) {
+        const auto u = static_cast<unsigned char>(b);
+        *d++ = u < 0x80 ? char16_t(u) : static_cast<char16_t>(comum::UnicodeDeCp1252(u));
+    }
+}
+
+// Bytes of UTF-8 as text, into `texto`, as TextoDeUtf8 reads them (a mark at their start a
+// character); a line of a long file costs no allocation of its own. Bytes that are not all
+// well-formed UTF-8 are read by TextoDeUtf8 itself.
+void DeUtf8Em(QByteArrayView v, QString& texto) {
+    texto.resize(v.size());
+    char16_t* const inicio = reinterpret_cast<char16_t*>(texto.data());
+    char16_t* d = inicio;
+    const auto* const b = reinterpret_cast<const unsigned char*>(v.data());
+    const auto* const fim = b + v.size();
+    // A character is never more UTF-16 units than bytes: the text written stays behind the
+    // bytes read, and 16 units written for 16 bytes read stay inside the text.
+    for (const unsigned char* p = b; p < fim;) {
+#if defined(__SSE2__)
+        for (; fim - p >= 16; p += 16, d += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(x, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(x, zero));
+            if (const int m = _mm_movemask_epi8(x)) {
+                // The ASCII before the first byte that is not, kept.
+                const int k = std::countr_zero(unsigned(m));
+                p += k;
+                d += k;
+                break;
+            }
+        }
+#endif
+        while (p < fim && *p < 0x80)
+            *d++ = char16_t(*p++);
+        if (p == fim)
+            break;
+        const int n = SequenciaUtf8(p, fim);
+        if (n == 0) {
+            texto = TextoDeUtf8(v);
+            return;
+        }
+        const char32_t c = CaractereUtf8(p, n);
+        if (QChar::requiresSurrogates(c)) {
+            *d++ = QChar::highSurrogate(c);
+            *d++ = QChar::lowSurrogate(c);
+        } else {
+            *d++ = char16_t(c);
+        }
+        p += n;
+    }
+    texto.truncate(d - inicio);
+}
+
+// What the caller cannot store of each reading of an undecided file (its GuardaLinha): the
+// first line each way that it cannot, as "linha N: " and its reason. Each line is made text once
+// each way still open, into a text every line reuses; a line of ASCII, which reads alike both
+// ways, once for both.
+class Guardadas {
+public:
+    explicit Guardadas(const GuardaLinha& guarda) : m_guarda(guarda) {}
+    // The line from which the lines were weighed (0: none yet).
+    qint64 desde = 0;
+    // Why each reading cannot be stored, [0] in Windows-1252, [1] in UTF-8; empty where it can.
+    QString porQue[2];
+
+    // Whether a reading that can still be read (`utf8`, `cp1252`) is yet to be found wanting.
+    bool falta(bool utf8, bool cp1252) const {
+        return (utf8 && porQue[1].isEmpty()) || (cp1252 && porQue[0].isEmpty());
+    }
+    // The line `numero`, its bytes `v`, weighed each way that can still be read; a line of
+    // UTF-8 is weighed as such only where it is all UTF-8, as a file read so is.
+    void pesa(QByteArrayView v, bool ascii, qint64 numero, bool utf8, bool cp1252) {
+        utf8 = utf8 && porQue[1].isEmpty();
+        cp1252 = cp1252 && porQue[0].isEmpty();
+        if (!utf8 && !cp1252)
+            return;
+        // The text made of the line, judged for the readings it is.
+        const auto julga = [&](bool emUtf8, bool emCp1252) {
+            if (const QString r = m_guarda(m_texto); !r.isEmpty()) {
+                const QString porQueLinha = QStringLiteral("linha %1: ").arg(numero) + r;
+                if (emUtf8)
+                    porQue[1] = porQueLinha;
+                if (emCp1252)
+                    porQue[0] = porQueLinha;
+            }
+        };
+        if (ascii) {
+            DeCp1252Em(v, m_texto);
+            julga(utf8, cp1252);
+            return;
+        }
+        if (utf8) {
+            DeUtf8Em(v, m_texto);
+            julga(true, false);
+        }
+        if (cp1252) {
+            DeCp1252Em(v, m_texto);
+            julga(false, true);
+        }
+    }
+
+private:
+    const GuardaLinha& m_guarda;
+    QString m_texto;
+};
+
+} // namespace
+} // namespace leitor_linhas
+
 struct LeitorLinhas::Arquivo {
     QFile f;
     // The bytes read and not yet handed out are [inicio, fim); a line under way never passes
@@ -407,14 +524,47 @@ struct LeitorLinhas::Arquivo {
     std::optional<std::pair<std::uint64_t, qint64>> resumoDecidido;
     // The lines are being handed out (the constructor's readings done).
     bool entrega = false;
+    // The digests of the file's pieces of Pedaco bytes as the first reading read them; and, as
+    // the lines are handed out, the file's bytes from its start to `conferidos` found the same
+    // piece by piece (up to the first piece that differs). A line of those bytes is a line the
+    // first reading weighed, where both split the file alike (`mesmasLinhas`: not in a file of
+    // CR LF lines holding a CR alone, which the first reading split there): it needs no
+    // weighing again.
+    static constexpr qint64 Pedaco = 64 * 1024;
+    std::vector<std::uint64_t> pedacos;
+    leitor_linhas::Resumo pedaco;
+    qint64 noPedaco = 0;
+    std::size_t proximoPedaco = 0;
+    bool pedacosIguais = true;
+    qint64 conferidos = 0;
+    bool mesmasLinhas = false;
+    // What the constructor was given, kept for releia().
+    EscolheCodificacao escolhe;
+    GuardaLinha guarda;
+    AvisoLeitura aviso;
+    // The bytes read since the reading began, and those at which `aviso` is next told of them
+    // while `avisando` (the readings before the first line is handed out).
+    bool avisando = false;
+    qint64 posicao = 0;
+    qint64 proximoAviso = BlocoAviso;
 };
 
 LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& escolhe,
-                           const GuardaLinha& guarda)
+                           const GuardaLinha& guarda, const AvisoLeitura& aviso)
     : m_caminho(caminho), m_arquivo(std::make_unique<Arquivo>()) {
+    m_arquivo->escolhe = escolhe;
+    m_arquivo->guarda = guarda;
+    m_arquivo->aviso = aviso;
+    abre();
+    decide();
+}
+
+void LeitorLinhas::abre() {
+    Arquivo& a = *m_arquivo;
+    a.f.close();
     // Opened without waiting and looked at before anything is read.
     const int fd =
-        ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        ::open(QFile::encodeName(m_caminho).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int erro = errno;
         recusaArquivo(erro == ENOENT
@@ -428,16 +578,20 @@ LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& esc
         ::close(fd);
         recusaArquivo(motivo);
     }
-    if (!m_arquivo->f.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+    if (!a.f.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         recusaArquivo(QStringLiteral("não foi possível ler o arquivo."));
     }
-    m_tamanho = m_arquivo->f.size();
-    QByteArrayView v;
-    Arquivo& a = *m_arquivo;
+    m_tamanho = a.f.size();
     // The whole file and the end of the read that finds it ended, or a block after a longest
     // line: a small table costs no buffer of the largest size, set to zero at each reading.
-    a.dados.resize(size_t(std::min<qint64>(m_tamanho + 2, Arquivo::Maximo)));
+    a.dados.assign(size_t(std::min<qint64>(m_tamanho + 2, Arquivo::Maximo)), 0);
+}
+
+void LeitorLinhas::decide() {
+    Arquivo& a = *m_arquivo;
+    a.avisando = false;
+    QByteArrayView v;
     if (proximosBytes(v)) {
         // Notepad's "Unicode": two bytes a character, which no line of it would survive.
         if (v.startsWith("\xFF\xFE") || v.startsWith("\xFE\xFF"))
@@ -446,7 +600,9 @@ LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& esc
         a.marcaUtf8 = v.startsWith(leitor_linhas::MarcaUtf8);
     }
     recomeca();
+    a.pedacos.clear();
     a.resumindo = true;
+    a.avisando = true;
     // The first reading gathers the signs of both encodings in the whole file, a CR alone ending
     // a line, and how the lines end; it stops at the line that makes the file mixed (or, after
     // the mark, at the first byte that is no UTF-8). The lines are counted both ways, for the
@@ -457,8 +613,13 @@ LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& esc
     // least as many lines and LF alone none. There a CR just before a CR LF (what a program
     // writing CR LF to a file that adds a CR before each LF makes) is part of the line end.
     qint64 crLf = 0, cr = 0;
-    bool lf = false, anteriorEmCr = false;
+    bool lf = false, anteriorEmCr = false, algumCrSozinho = false;
     const auto crSozinhoTermina = [&] { return crLf == 0 || crLf < cr || lf; };
+    // What the caller cannot store of each reading, weighed in this reading from the first line
+    // that leaves the file undecided on: only a file undecided at its end is asked about, and
+    // one such line leaves it so (or mixed, refused). A reading the lines so far already make a
+    // file of both is not weighed (see `mista` below).
+    leitor_linhas::Guardadas guardadas(a.guarda);
     while (proximosBytes(v)) {
         numero.todas = m_numero;
         if (!anteriorEmCr)
@@ -466,6 +627,7 @@ LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& esc
         else if (v.isEmpty() && m_fim == 2)
             --cr; // CR CR LF
         anteriorEmCr = a.terminouEmCr;
+        algumCrSozinho = algumCrSozinho || a.terminouEmCr;
         crLf += m_fim == 2;
         cr += a.terminouEmCr;
         lf = lf || (m_fim == 1 && !a.terminouEmCr);
@@ -474,9 +636,15 @@ LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& esc
                 recusa(numero.em(crSozinhoTermina()), leitor_linhas::TextoNaoUtf8(v, i, numero.todas == 1));
             continue;
         }
-        indicios.soma(leitor_linhas::IndiciosDe(v), numero, v);
+        const leitor_linhas::Indicios daLinha = leitor_linhas::IndiciosDe(v);
+        indicios.soma(daLinha, numero, v);
         if (indicios.decisao() == leitor_linhas::Decisao::Mista)
             recusa(numero.em(crSozinhoTermina()), leitor_linhas::TextoMistura(indicios, crSozinhoTermina()));
+        if (a.guarda && indicios.ambas.achado()) {
+            if (guardadas.desde == 0)
+                guardadas.desde = m_numero;
+            guardadas.pesa(v, daLinha.ascii, m_numero, !indicios.cp1252(), !indicios.soUtf8.achado());
+        }
     }
     a.decisao = indicios.decisao();
     m_utf8 = a.decisao == leitor_linhas::Decisao::Utf8;
@@ -484,7 +652,7 @@ LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& esc
     a.resumoDecidido = a.resumo.valor();
     if (a.decisao == leitor_linhas::Decisao::Indecisa) {
         // Pairs that nothing decides: the caller may ask which reading is right.
-        if (!escolhe)
+        if (!a.escolhe)
             recusa(indicios.ambas.linha.em(crSozinhoTermina()),
                    leitor_linhas::TextoIndecisa(indicios, crSozinhoTermina()));
         LeiturasDuvidosas d = leitor_linhas::Duvidosas(indicios, crSozinhoTermina());
@@ -494,31 +662,46 @@ LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& esc
         // What each answer cannot read: a file of both; a line the caller cannot store. Only what
         // can be read is offered; where nothing can, the file is refused without a question.
         a.crSozinhoTermina = crSozinhoTermina();
-        const auto naoLe = [&](bool utf8) -> QString {
+        const auto mista = [&](bool utf8) -> QString {
             leitor_linhas::Indicios1252Utf8 lidos = indicios;
             (utf8 ? lidos.soUtf8 : lidos.soCp1252) = lidos.ambas;
             lidos.ambas = {};
-            if (lidos.decisao() == leitor_linhas::Decisao::Mista)
-                return QStringLiteral("linha %1: ").arg(indicios.ambas.linha.em(crSozinhoTermina())) +
-                       leitor_linhas::TextoMistura(lidos, crSozinhoTermina());
-            if (!guarda)
+            if (lidos.decisao() != leitor_linhas::Decisao::Mista)
                 return {};
-            recomeca();
-            for (QByteArrayView v; proximosBytes(v);) {
-                const QString texto = utf8 ? TextoDeUtf8(v) : DeCp1252(v.toByteArray());
-                if (const QString porQue = guarda(texto); !porQue.isEmpty())
-                    return QStringLiteral("linha %1: ").arg(m_numero) + porQue;
-            }
-            return {};
+            return QStringLiteral("linha %1: ").arg(indicios.ambas.linha.em(crSozinhoTermina())) +
+                   leitor_linhas::TextoMistura(lidos, crSozinhoTermina());
         };
-        const QString naoUtf8 = naoLe(true), naoCp1252 = naoLe(false);
+        const QString mistaUtf8 = mista(true), mistaCp1252 = mista(false);
+        if (a.guarda && (mistaUtf8.isEmpty() || mistaCp1252.isEmpty())) {
+            // The lines before the first undecided one, not yet weighed; or all of them, in a
+            // file of CR LF lines holding a CR alone, which the first reading split there.
+            const bool todas = !a.crSozinhoTermina && algumCrSozinho;
+            const qint64 ate = todas ? std::numeric_limits<qint64>::max() : guardadas.desde - 1;
+            if (ate > 0) {
+                leitor_linhas::Guardadas antes(a.guarda);
+                recomeca();
+                for (QByteArrayView l; m_numero < ate &&
+                                       antes.falta(mistaUtf8.isEmpty(), mistaCp1252.isEmpty()) &&
+                                       proximosBytes(l);) {
+                    const auto* b = reinterpret_cast<const unsigned char*>(l.data());
+                    const bool ascii = leitor_linhas::ProximoNaoAscii(b, b, b + l.size()) == b + l.size();
+                    antes.pesa(l, ascii, m_numero, mistaUtf8.isEmpty(), mistaCp1252.isEmpty());
+                }
+                // A line before says first why a reading cannot be stored.
+                for (const bool utf8 : {false, true})
+                    if (todas || !antes.porQue[utf8].isEmpty())
+                        guardadas.porQue[utf8] = antes.porQue[utf8];
+            }
+        }
+        const QString naoUtf8 = !mistaUtf8.isEmpty() ? mistaUtf8 : guardadas.porQue[1];
+        const QString naoCp1252 = !mistaCp1252.isEmpty() ? mistaCp1252 : guardadas.porQue[0];
         if (!naoUtf8.isEmpty() && !naoCp1252.isEmpty())
             recusa(indicios.ambas.linha.em(crSozinhoTermina()),
                    leitor_linhas::TextoNenhumaLeitura(indicios, crSozinhoTermina(), naoUtf8, naoCp1252));
         if (!naoUtf8.isEmpty() || !naoCp1252.isEmpty())
             d.unica = LeituraUnica{naoUtf8.isEmpty() ? Codificacao::Utf8 : Codificacao::Cp1252,
                                    naoUtf8.isEmpty() ? naoCp1252 : naoUtf8};
-        const std::optional<Codificacao> escolhida = escolhe(d);
+        const std::optional<Codificacao> escolhida = a.escolhe(d);
         if (!escolhida)
             throw Erro(Cancelado,
                        m_caminho + QStringLiteral(": a codificação do arquivo não foi escolhida."));
@@ -533,23 +716,71 @@ LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& esc
                    leitor_linhas::TextoMistura(lidos, crSozinhoTermina()));
         // The bytes read from now on must be those the question was about: the whole file
         // again before its first line is handed out, and as its lines are (below).
-        recomeca();
-        leitor_linhas::Resumo agora;
-        for (qint64 n; (n = a.f.read(a.dados.data(), qint64(a.dados.size()))) != 0;) {
-            if (n < 0)
-                recusaArquivo(QStringLiteral("erro de leitura."));
-            agora.soma(a.dados.data(), qsizetype(n));
-        }
-        if (agora.valor() != *a.resumoDecidido)
+        if (resumoDoArquivo() != *a.resumoDecidido)
             recusaArquivo(TextoMudouNaPergunta());
     }
-    // The lines are handed out from a second reading, whose bytes must be those decided on: each
+    a.crSozinhoTermina = crSozinhoTermina();
+    a.mesmasLinhas = a.crSozinhoTermina || !algumCrSozinho;
+    entrega();
+}
+
+void LeitorLinhas::entrega() {
+    // The lines are handed out from a new reading, whose bytes must be those decided on: each
     // line is weighed as it comes, and the whole file compared at its end (confereFim).
+    Arquivo& a = *m_arquivo;
+    a.avisando = false;
     recomeca();
     a.resumo = {};
     a.resumindo = true;
-    a.crSozinhoTermina = crSozinhoTermina();
     a.entrega = true;
+}
+
+void LeitorLinhas::releia() {
+    Arquivo& a = *m_arquivo;
+    // What the first reading decided, for bytes that are still the same.
+    const std::optional<std::pair<std::uint64_t, qint64>> decidido = a.resumoDecidido;
+    a.entrega = false;
+    a.resumindo = false;
+    a.avisando = true;
+    abre();
+    if (decidido && resumoDoArquivo() == *decidido) {
+        entrega();
+        return;
+    }
+    // Other bytes: decided anew from nothing, as a new reader would.
+    auto novo = std::make_unique<Arquivo>();
+    novo->escolhe = std::move(a.escolhe);
+    novo->guarda = std::move(a.guarda);
+    novo->aviso = std::move(a.aviso);
+    novo->confereLixo = a.confereLixo;
+    novo->regraLixo = a.regraLixo;
+    m_arquivo = std::move(novo);
+    m_utf8 = true;
+    abre();
+    decide();
+}
+
+std::pair<std::uint64_t, qint64> LeitorLinhas::resumoDoArquivo() {
+    Arquivo& a = *m_arquivo;
+    recomeca();
+    leitor_linhas::Resumo r;
+    for (qint64 n; (n = a.f.read(a.dados.data(), qint64(a.dados.size()))) != 0;) {
+        if (n < 0)
+            recusaArquivo(QStringLiteral("erro de leitura."));
+        r.soma(a.dados.data(), qsizetype(n));
+        a.posicao += n;
+        avisa();
+    }
+    return r.valor();
+}
+
+void LeitorLinhas::avisa() {
+    Arquivo& a = *m_arquivo;
+    if (!a.avisando || !a.aviso || a.posicao < a.proximoAviso)
+        return;
+    a.proximoAviso = a.posicao + BlocoAviso;
+    if (a.aviso(a.posicao, m_tamanho))
+        throw Erro(Interrompido, m_caminho + QStringLiteral(": a leitura do arquivo foi interrompida."));
 }
 
 LeitorLinhas::~LeitorLinhas() = default;
@@ -581,6 +812,13 @@ void LeitorLinhas::recomeca() {
     if (!a.f.seek(0))
         throw Erro(Recusado, m_caminho + QStringLiteral(": erro de leitura."));
     a.inicio = a.fim = a.olhados = 0;
+    a.pedaco = {};
+    a.noPedaco = 0;
+    a.proximoPedaco = 0;
+    a.pedacosIguais = true;
+    a.conferidos = 0;
+    a.posicao = 0;
+    a.proximoAviso = BlocoAviso;
     a.acabou = false;
     a.terminouEmCr = false;
     m_numero = 0;
@@ -603,10 +841,38 @@ void LeitorLinhas::enche() {
     const qint64 n = a.f.read(a.dados.data() + a.fim, qint64(a.dados.size()) - a.fim);
     if (n < 0)
         throw Erro(Recusado, m_caminho + QStringLiteral(": erro de leitura."));
-    if (a.resumindo)
+    if (a.resumindo) {
         a.resumo.soma(a.dados.data() + a.fim, qsizetype(n));
+        somaPedacos(a.dados.data() + a.fim, qsizetype(n));
+    }
     a.fim += qsizetype(n);
     a.acabou = n == 0;
+    a.posicao += n;
+    avisa();
+}
+
+void LeitorLinhas::somaPedacos(const char* p, qsizetype n) {
+    Arquivo& a = *m_arquivo;
+    while (n > 0) {
+        const qsizetype parte = qsizetype(std::min<qint64>(n, Arquivo::Pedaco - a.noPedaco));
+        a.pedaco.soma(p, parte);
+        a.noPedaco += parte;
+        p += parte;
+        n -= parte;
+        if (a.noPedaco < Arquivo::Pedaco)
+            return;
+        const std::uint64_t resumo = a.pedaco.valor().first;
+        if (!a.entrega)
+            a.pedacos.push_back(resumo);
+        else if (a.pedacosIguais && a.proximoPedaco < a.pedacos.size() &&
+                 a.pedacos[a.proximoPedaco] == resumo)
+            a.conferidos += Arquivo::Pedaco;
+        else
+            a.pedacosIguais = false;
+        ++a.proximoPedaco;
+        a.pedaco = {};
+        a.noPedaco = 0;
+    }
 }
 
 bool LeitorLinhas::proximosBytes(QByteArrayView& linha) {
@@ -684,7 +950,11 @@ bool LeitorLinhas::proximaBruta(QByteArrayView& linha) {
     Arquivo& a = *m_arquivo;
     // A line that, added to the first reading, would have decided the file otherwise was not
     // there then; after the mark, a line that is no UTF-8, or a first line without the mark.
-    if (a.marcaUtf8) {
+    // A line of bytes found the same as the first reading's is one it weighed.
+    if (a.mesmasLinhas && m_lidos <= a.conferidos) {
+        const auto* b = reinterpret_cast<const unsigned char*>(linha.data());
+        m_ascii = leitor_linhas::ProximoNaoAscii(b, b, b + linha.size()) == b + linha.size();
+    } else if (a.marcaUtf8) {
         const auto* b = reinterpret_cast<const unsigned char*>(linha.data());
         m_ascii = leitor_linhas::ProximoNaoAscii(b, b, b + linha.size()) == b + linha.size();
         if ((m_numero == 1 && !linha.startsWith(leitor_linhas::MarcaUtf8)) ||
@@ -731,16 +1001,11 @@ bool LeitorLinhas::proxima(QString& linha) {
     if (!proximaBruta(v))
         return false;
     if (!m_ascii && m_utf8) {
-        linha = TextoDeUtf8(v);
+        leitor_linhas::DeUtf8Em(v, linha);
         return true;
     }
     // ASCII, or Windows-1252: one character a byte, written into the caller's text.
-    linha.resize(v.size());
-    char16_t* d = reinterpret_cast<char16_t*>(linha.data());
-    for (const char b : v) {
-        const auto u = static_cast<unsigned char>(b);
-        *d++ = u < 0x80 ? char16_t(u) : static_cast<char16_t>(comum::UnicodeDeCp1252(u));
-    }
+    leitor_linhas::DeCp1252Em(v, linha);
     return true;
 }
 

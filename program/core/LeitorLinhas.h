@@ -6,13 +6,16 @@
 // lines end with CR LF (at least as many as a lone CR would end, and none with LF alone) a lone
 // CR ends no line: it stays a character of its line, junk (see RegraLixo); there CR CR LF, what
 // a program writing CR LF in text mode on Windows makes, is one line end. A line may not pass
-// LinhaMaxima bytes, its end not counted; memory is bounded by that and the read block.
+// LinhaMaxima bytes, its end not counted; memory is bounded by that and the read block, and a
+// digest of 8 bytes for each 64 KiB of the file.
 //
 // The whole file is in one encoding, found out by a first reading of all of it before the first
 // line is handed out; the bytes decide it, or the user (see the constructor), never a guess. The
 // rule is RegraCodificacao.h's.
 // A line read the second time that, added to the first reading, would give another answer (or,
-// after the mark, is no UTF-8) is refused: the file changed in between. A file asked about is
+// after the mark, is no UTF-8) is refused: the file changed in between. (A line whose bytes, and
+// all before them, are found those of the first reading, by the digests of the file's pieces,
+// is one that reading weighed, and is not weighed again.) A file asked about is
 // refused when its bytes after the answer are not those of the first reading: the file changed
 // while the question was open. Only the file's very first bytes may be a UTF-8 byte-order mark,
 // which is skipped; one anywhere else (a second one at the start included) is a character of its
@@ -32,9 +35,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace zub {
 
@@ -64,6 +69,13 @@ struct LeituraUnica {
 // levam."). Asked of every line both ways before the question about an undecided file.
 using GuardaLinha = std::function<QString(const QString& linha)>;
 
+// Told as a file is read before its first line is handed out (the reading that decides its
+// encoding, and those before and after the question about it), every LeitorLinhas::BlocoAviso
+// bytes or so: the bytes read in that reading, of the file's size. A caller with a window serves
+// its events there, so that a long file does not leave it unanswering. True stops the reading:
+// Erro LeitorLinhas::Interrompido is raised, and nothing is asked.
+using AvisoLeitura = std::function<bool(qint64 lidos, qint64 tamanho)>;
+
 // A file whose bytes cannot decide between the two encodings (only pairs both read as table
 // text): the lines that read otherwise in each, both ways, for the question to the user.
 struct LeiturasDuvidosas {
@@ -92,6 +104,10 @@ public:
     static constexpr int Recusado = 321;
     // The error number of a file whose encoding the user was asked and did not choose.
     static constexpr int Cancelado = 323;
+    // The error number of a reading the caller stopped (AvisoLeitura).
+    static constexpr int Interrompido = 324;
+    // About how many bytes are read between two calls of an AvisoLeitura.
+    static constexpr qint64 BlocoAviso = 256 * 1024;
 
     // `escolhe`, when given, is asked about a file holding a pair that nothing decides, before
     // its first line is handed out: the file is then read whole in the encoding chosen, refused
@@ -107,12 +123,23 @@ public:
     // `guarda`, when given, tells what the caller can store of a line: before the question, each
     // line of an undecided file is read both ways, and a reading the caller cannot store, or that
     // would make a file of both, is not offered (LeiturasDuvidosas::unica); where neither can be,
-    // the file is refused without a question, saying why for each.
+    // the file is refused without a question, saying why for each. The lines are weighed so in
+    // the reading that decides the encoding, from the first line that leaves the file undecided
+    // on (the lines before it read again only when the file is still undecided at its end), each
+    // line made text once each way it can still be read, a line of ASCII once for both.
+    // `aviso`, when given, is told of the readings before the first line is handed out.
     explicit LeitorLinhas(const QString& caminho, const EscolheCodificacao& escolhe = {},
-                          const GuardaLinha& guarda = {});
+                          const GuardaLinha& guarda = {}, const AvisoLeitura& aviso = {});
     ~LeitorLinhas();
     LeitorLinhas(const LeitorLinhas&) = delete;
     LeitorLinhas& operator=(const LeitorLinhas&) = delete;
+    // Reads the file again from its first line, as a new reader of its path with the same
+    // arguments would, but without weighing its lines again where its bytes are still those its
+    // encoding was decided on (or the question answered about): they are read once whole and
+    // compared, and the decision, the user's answer included, then holds. Where they differ, the
+    // file is read and decided anew (the question asked through the same `escolhe`). For a caller
+    // that reads a file twice: a first time to check it, a second to store it.
+    void releia();
     // The next line without its end; false at the end of the file.
     bool proxima(QString& linha);
     // The same line as bytes in the file's encoding (see utf8()), the mark of the first line
@@ -139,6 +166,18 @@ public:
 
 private:
     struct Arquivo;
+    // Opens the file and looks at it before anything is read.
+    void abre();
+    // The readings before the first line is handed out: the encoding decided, or asked.
+    void decide();
+    // The lines handed out from the first one, read again.
+    void entrega();
+    // The whole file read again from its start, its digest as the readings make it.
+    std::pair<std::uint64_t, qint64> resumoDoArquivo();
+    // Tells the caller's AvisoLeitura of the bytes read, where one is due.
+    void avisa();
+    // Bytes read while the file's digest is made, into the digests of its pieces.
+    void somaPedacos(const char* p, qsizetype n);
     // The bytes of the next line without its end, valid until the next call.
     bool proximosBytes(QByteArrayView& linha);
     void recomeca();

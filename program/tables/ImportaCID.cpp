@@ -13,6 +13,7 @@
 #include "program/tables/PerguntaCodificacao.h"
 
 #include <QFileInfo>
+#include <optional>
 #include <tuple>
 
 namespace zub {
@@ -56,6 +57,9 @@ ImportacaoCID::Resultado ImportacaoCID::executa(const QString& caminho, const Pr
             cancelado = true;
             return true;
         }
+        // Stopped on the progress page while it was read: cancelled there.
+        if (e.numero() == LeitorLinhas::Interrompido)
+            return cancelado;
         if (e.numero() != ArquivoRecusado)
             return false;
         recusa = e.descricao();
@@ -78,16 +82,23 @@ ImportacaoCID::Resultado ImportacaoCID::executa(const QString& caminho, const Pr
     const EscolheCodificacao codificacao = PerguntaCodificacao(Titulo);
     // Of an undecided file only a reading without junk is offered.
     const GuardaLinha semLixo = [](const QString& linha) { return leitor_linhas::LixoNoTexto(linha, false); };
-    // A first reading checks every line and counts the codes, holding none of them.
+    // The readings before the question, shown as they go: a long file leaves the window
+    // answering, and "Cancelar" stops them.
+    const AvisoLeitura aviso = [&](qint64 lidos, qint64 tamanho) {
+        return !cancela(Etapa::Leitura, lidos, tamanho);
+    };
+    // A first reading checks every line and counts the codes, holding none of them. The same
+    // reader reads the file again to write it, its encoding decided (or answered) once.
+    std::optional<LeitorLinhas> leitor;
     LeituraCID lida;
     if (!Tenta(
             Rotina,
             [&] {
-                LeitorLinhas leitor(caminho, codificacao, semLixo);
-                leitor.recusaLixo({});
+                leitor.emplace(caminho, codificacao, semLixo, aviso);
+                leitor->recusaLixo({});
                 lida = LeArquivoCID(
-                    leitor, LinhasNomeadas, [](const QString&) { return true; },
-                    [&] { return cancela(Etapa::Conferencia, leitor.lidos(), leitor.tamanho()); });
+                    *leitor, LinhasNomeadas, [](const QString&) { return true; },
+                    [&] { return cancela(Etapa::Conferencia, leitor->lidos(), leitor->tamanho()); });
             },
             recusado) ||
         cancelado)
@@ -121,10 +132,9 @@ ImportacaoCID::Resultado ImportacaoCID::executa(const QString& caminho, const Pr
         LeituraCID escrita;
         {
             Instrucao insere(bdPrestador, QStringLiteral("INSERT INTO CodCID (CodCID) VALUES (?)"));
-            LeitorLinhas leitor(caminho, codificacao, semLixo);
-            leitor.recusaLixo({});
+            leitor->releia();
             qint64 feitos = 0;
-            escrita = LeArquivoCID(leitor, 1, [&](const QString& codigo) {
+            escrita = LeArquivoCID(*leitor, 1, [&](const QString& codigo) {
                 if (++feitos > total)
                     return false;
                 insere.executaCom(std::tuple{codigo});

@@ -15,9 +15,10 @@ namespace zub {
 class ImportacaoCID {
 public:
     enum class Resultado { Sucesso, Cancelado, Falha };
-    // The first reading (bytes read of the file's size) and the writing (codes written of the
-    // total).
-    enum class Etapa { Conferencia, Gravacao };
+    // The first reading (bytes read of the file's size), the writing (codes written of the
+    // total), and the readings before the question about the file's encoding (bytes read of the
+    // file's size, told only of a file of some size).
+    enum class Etapa { Conferencia, Gravacao, Leitura };
     // Called as the file is checked and as the codes are written: answers true to cancel. The
     // window serves its event loop inside.
     using Progresso = std::function<bool(Etapa etapa, qint64 feitos, qint64 total)>;

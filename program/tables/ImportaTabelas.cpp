@@ -63,6 +63,20 @@ QString SqlGrava(const Destino& d) {
         .arg(tabela, cod, desc, Brancos());
 }
 
+// The `n` characters of `linha` from its character `de` (both counted from 0) as the columns
+// of the layout count them: a character outside the Basic Multilingual Plane is one, and its two
+// UTF-16 units are never parted, which would store each half as U+FFFD.
+QStringView Caracteres(QStringView linha, qsizetype de, qsizetype n) {
+    const auto unidades = [&](qsizetype inicio, qsizetype caracteres) {
+        qsizetype i = inicio;
+        for (; caracteres > 0 && i < linha.size(); --caracteres)
+            i += linha[i].isHighSurrogate() && i + 1 < linha.size() && linha[i + 1].isLowSurrogate() ? 2 : 1;
+        return i;
+    };
+    const qsizetype inicio = unidades(0, de);
+    return linha.sliced(inicio, unidades(inicio, n) - inicio);
+}
+
 } // namespace
 
 ImportacaoTabelas::Fonte ImportacaoTabelas::FonteNaPasta(const QString& pasta) {
@@ -128,9 +142,13 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
         // A file that cannot be read (a folder, a FIFO, two encodings...) raises its refusal here.
         // Of an undecided file only a reading without junk is offered (the end-of-file mark alone
         // in its line is none).
-        LeitorLinhas leitor(arquivo, codificacao, [](const QString& linha) {
-            return linha == QStringLiteral("\x1A") ? QString() : leitor_linhas::LixoNoTexto(linha, true);
-        });
+        // The readings before the question leave the window answering, the bar where it is.
+        LeitorLinhas leitor(
+            arquivo, codificacao,
+            [](const QString& linha) {
+                return linha == QStringLiteral("\x1A") ? QString() : leitor_linhas::LixoNoTexto(linha, true);
+            },
+            [&](qint64, qint64) { return !segue(valor, {}); });
         // Fixed columns: a tab is junk too; a DOS end-of-file mark as the last line ends the file.
         leitor.recusaLixo({.tabulacaoELixo = true, .fimDeArquivoDos = true});
         const qint64 bytesTotal = leitor.tamanho();
@@ -154,7 +172,9 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
             linhaArquivo.resize(0);
             linhaArquivo.append(QStringView(linha));
             descricao.resize(0);
-            descricao.append(QStringView(linha).mid(8, 100));
+            // Columns 1 to 8 the code, 9 to 108 the description, in characters.
+            const QStringView codigo = Caracteres(linha, 0, 8);
+            descricao.append(Caracteres(linha, 8, 100));
             descricao.replace(QLatin1Char('"'), QLatin1Char('\''));
             TrocaCaracteresInvalidos(descricao);
             if (descricao.isEmpty())
@@ -162,8 +182,7 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
             // Bound as the UTF-8 bytes they are, which the database then does not copy.
             // Named outside the lambda: a lambda may not capture a structured binding in C++17's
             // rules, which some compilers still follow.
-            const std::array bytes =
-                gravados.de(std::array{QStringView(linha).left(8), QStringView(descricao)});
+            const std::array bytes = gravados.de(std::array{codigo, QStringView(descricao)});
             const std::tuple valores{bytes[0], bytes[1]};
             const bool ok = Tenta(rotina, [&] { grava->executaCom(valores); });
             if (!ok) {
@@ -216,6 +235,9 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
             escolhido = true;
             return true;
         }
+        // Stopped on the progress page while a file was read: cancelled there.
+        if (e.numero() == LeitorLinhas::Interrompido)
+            return escolhido;
         if (e.numero() != LeitorLinhas::Recusado)
             return false;
         // The tables' refusal names them.

@@ -92,7 +92,9 @@ void frmAtualCID::inicia() {
             const auto r = imp.executa(arquivo, [&](ImportacaoCID::Etapa etapa, qint64 feitos, qint64 total) {
                 const double valor = total > 0 ? 100.0 * double(feitos) / double(total) : 100.0;
                 return p(valor,
-                         etapa == ImportacaoCID::Etapa::Conferencia
+                         etapa == ImportacaoCID::Etapa::Leitura
+                             ? QStringLiteral("Lendo o arquivo: %1%").arg(qRound(valor))
+                         : etapa == ImportacaoCID::Etapa::Conferencia
                              ? QStringLiteral("Conferindo o arquivo: %1%").arg(qRound(valor))
                              : QStringLiteral("Gravando códigos de CID: %1 de %2").arg(feitos).arg(total));
             });

@@ -99,6 +99,19 @@ protected:
         bdPrestador.executa("INSERT INTO TabDespesa VALUES ('00000701', 'ANTIGA')");
     }
 
+    // A disease-code list of `linhas` lines (of 1,000 codes) that its bytes cannot decide: each
+    // description holds "SÓD." in UTF-8, which Windows-1252 reads as "SÃ“D.".
+    static QByteArray ListaCIDIndecisa(int linhas) {
+        QByteArray b;
+        for (int i = 0; i < linhas; ++i)
+            b += "A" + QByteArray::number(i / 10 % 100).rightJustified(2, '0') + "." +
+                 QByteArray::number(i % 10) +
+                 ";DOENCA S\xC3\x93"
+                 "D. NUMERO " +
+                 QByteArray::number(i) + "\r\n";
+        return b;
+    }
+
     static qint64 conta(const QString& tabela) {
         return bdPrestador.escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabela).toLongLong();
     }

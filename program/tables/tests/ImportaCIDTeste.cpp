@@ -284,6 +284,62 @@ TEST_F(CID, CanceladaNaConferenciaNaoGravaNada) {
     }
 }
 
+// A list of some size that its bytes cannot decide ("SÓD." in UTF-8 reads "SÃ“D." in
+// Windows-1252): the readings before the question about it show their progress, by the bytes
+// read, so that the window serves its events; a cancel there stops the import before the
+// question, the table as it was and nothing said.
+TEST_F(CID, LeituraAntesDaPerguntaMostraOProgressoEPodeSerCancelada) {
+    const QByteArray b = ListaCIDIndecisa(40000);
+    const QString f = escreveBytes("grande.txt", b);
+    ASSERT_GT(b.size(), 4 * LeitorLinhas::BlocoAviso);
+    using E = ImportacaoCID::Etapa;
+    {
+        SCOPED_TRACE("respondida");
+        QList<std::tuple<E, qint64, qint64>> chamadas;
+        qsizetype naPergunta = -1;
+        dialogos().aoMostrarMensagem = [&](const QString& texto) {
+            if (texto.startsWith(u"Não há como saber pelo conteúdo")) {
+                naPergunta = chamadas.size();
+                dialogos().responde(Resposta::Sim);
+            }
+        };
+        ImportacaoCID imp;
+        EXPECT_EQ(imp.executa(f,
+                              [&](E etapa, qint64 feitos, qint64 total) {
+                                  chamadas.append({etapa, feitos, total});
+                                  return false;
+                              }),
+                  ImportacaoCID::Resultado::Sucesso)
+            << dialogos().mensagens().join('|').toStdString();
+        dialogos().aoMostrarMensagem = {};
+        ASSERT_GE(naPergunta, 2);
+        for (qsizetype i = 0; i < naPergunta; ++i) {
+            EXPECT_EQ(std::get<0>(chamadas[i]), E::Leitura);
+            EXPECT_GT(std::get<1>(chamadas[i]), 0);
+            EXPECT_LE(std::get<1>(chamadas[i]), b.size());
+            EXPECT_EQ(std::get<2>(chamadas[i]), b.size());
+        }
+        EXPECT_EQ(imp.importados(), 1000);
+    }
+    {
+        SCOPED_TRACE("cancelada");
+        dialogos().limpa();
+        const QStringList antes = codigos();
+        QList<E> etapas;
+        ImportacaoCID imp;
+        EXPECT_EQ(imp.executa(f,
+                              [&](E etapa, qint64, qint64) {
+                                  etapas << etapa;
+                                  return true;
+                              }),
+                  ImportacaoCID::Resultado::Cancelado);
+        EXPECT_EQ(etapas, QList<E>{E::Leitura});
+        EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join('|').toStdString();
+        EXPECT_EQ(imp.textoFinal(), "Processo de importação foi cancelado.");
+        EXPECT_EQ(codigos(), antes);
+    }
+}
+
 // A write that fails and is tried again ("Repetir" in the error window) starts over from the
 // table as it was: every code once.
 TEST_F(CID, GravacaoRepetidaComecaDoInicio) {

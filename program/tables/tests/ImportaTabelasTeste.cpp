@@ -151,6 +151,41 @@ TEST_F(Tabelas, TextoEmWindows1252OuUtf8) {
     }
 }
 
+// The code is the line's first 8 characters and the description the next 100, counted as
+// characters: one of four bytes in UTF-8 (two UTF-16 units) is one character, kept whole or left
+// out whole, never cut in half. A grid of characters of 1, 2, 3 and 4 bytes as the last one kept
+// and the first one left out, in the description and in the code.
+TEST_F(Tabelas, ColunasContamCaracteresSemPartirNenhum) {
+    const QString as = QString(99, QLatin1Char('A'));
+    const QStringList tamanhos = {"Z", "É", "€", "💊"};
+    struct Caso {
+        QString linha, codigo, descricao;
+    };
+    QList<Caso> casos = {
+        {"00000001" + as + "💊 FIM", "00000001", as + "💊"},
+        {"0000001💊DESCRIÇÃO", "0000001💊", "DESCRIÇÃO"},
+        {"00000💊12💊" + as + "Z", "00000💊12", "💊" + as},
+        {"1234567💊", "1234567💊", " "},
+    };
+    for (const QString& ultimo : tamanhos)
+        for (const QString& fora : tamanhos)
+            casos.append({"00000002" + as + ultimo + fora + "FIM", "00000002", as + ultimo});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linha.toStdString());
+        bdPrestador.executa("DELETE FROM TabDespesa");
+        bdPrestador.executa("DELETE FROM TabHonorario");
+        // The mark makes the file UTF-8 whatever its characters; the fee file reads the same way.
+        escreveBytes("tabelas/DESPESAA.TXT", "\xEF\xBB\xBF" + c.linha.toUtf8() + "\r\n");
+        escreveBytes("tabelas/Fhonor.txt", "\xEF\xBB\xBF" + c.linha.toUtf8() + "\r\n");
+        ImportacaoTabelas imp;
+        ASSERT_EQ(imp.executa(m_pasta, Nunca), ImportacaoBrasindiceDbf::Resultado::Sucesso);
+        EXPECT_EQ(texto("SELECT CdDespesa || '|' || DsDespesa FROM TabDespesa"),
+                  c.codigo + "|" + c.descricao);
+        EXPECT_EQ(texto("SELECT CdHonorario || '|' || DsHonorario FROM TabHonorario"),
+                  c.codigo + "|" + c.descricao);
+    }
+}
+
 // A table exported from Windows loads as it always did, though an accented capital followed by a
 // sign makes a valid UTF-8 pair ("Ó" and a closing quote, "É" and a no-break space): neither
 // refused as mixing encodings nor read as UTF-8. A DOS end-of-file mark closing the file is no
@@ -384,6 +419,58 @@ TEST_F(Tabelas, CancelarNaDespesaNaoLeHonorariosEDesfazTudo) {
     EXPECT_EQ(conta("TabDespesa"), 1);
     EXPECT_EQ(conta("TabHonorario"), 1);
     EXPECT_EQ(PastaLembrada("Tabelas", "x"), "/antiga/");
+}
+
+// An expense file of some size that its bytes cannot decide: while it is read before the
+// question about it, the progress is called (the window serves its events there), the bar
+// where it was; a cancel there ends the import before the question, nothing stored.
+TEST_F(Tabelas, LeituraAntesDaPerguntaChamaOProgressoEPodeSerCancelada) {
+    QByteArray b;
+    for (int i = 0; i < 40000; ++i)
+        b += QByteArray::number(20000000 + i) + "CLORETO S\xC3\x93"
+                                                "D. 0,9% AMPOLA 10ML\r\n";
+    escreveBytes("tabelas/DESPESAA.TXT", b);
+    escreve("tabelas/Fhonor.txt", {"10101013VISITA"});
+    ASSERT_GT(b.size(), 4 * LeitorLinhas::BlocoAviso);
+    {
+        SCOPED_TRACE("respondida");
+        QList<std::pair<double, QString>> chamadas;
+        qsizetype naPergunta = -1;
+        dialogos().aoMostrarMensagem = [&](const QString& texto) {
+            if (texto.startsWith(u"Não há como saber pelo conteúdo")) {
+                naPergunta = chamadas.size();
+                dialogos().responde(Resposta::Sim);
+            }
+        };
+        ImportacaoTabelas imp;
+        EXPECT_EQ(imp.executa(m_pasta,
+                              [&](double valor, const QString& passo) {
+                                  chamadas.append({valor, passo});
+                                  return false;
+                              }),
+                  ImportacaoBrasindiceDbf::Resultado::Sucesso)
+            << dialogos().mensagens().join('|').toStdString();
+        dialogos().aoMostrarMensagem = {};
+        // The step's own call, then those of the reading.
+        ASSERT_GE(naPergunta, 3);
+        EXPECT_EQ(chamadas[0], std::pair(0.0, QStringLiteral("Importando Tabela de Despesas.")));
+        for (qsizetype i = 1; i < naPergunta; ++i)
+            EXPECT_EQ(chamadas[i], std::pair(0.0, QString()));
+        EXPECT_EQ(conta("TabDespesa"), 1 + 40000);
+    }
+    {
+        SCOPED_TRACE("cancelada");
+        bdPrestador.executa("DELETE FROM TabDespesa WHERE CdDespesa >= '20000000'");
+        dialogos().limpa();
+        int chamadas = 0;
+        ImportacaoTabelas imp;
+        EXPECT_EQ(imp.executa(m_pasta, [&](double, const QString&) { return ++chamadas == 2; }),
+                  ImportacaoBrasindiceDbf::Resultado::Cancelado);
+        EXPECT_EQ(chamadas, 2);
+        EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join('|').toStdString();
+        EXPECT_EQ(imp.textoFinal(), "Processo de importação foi cancelado.");
+        EXPECT_EQ(conta("TabDespesa"), 1);
+    }
 }
 
 TEST_F(Tabelas, PastaEFontes) {

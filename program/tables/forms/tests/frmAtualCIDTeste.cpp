@@ -9,7 +9,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 
 using namespace zub;
 using namespace zub::teste;
@@ -45,6 +47,23 @@ TEST_F(JanelaCID, ArquivoRecusadoEDepoisImportado) {
     EXPECT_TRUE(Filho<QLabel>(&g, "pctCerto")->isVisibleTo(&g));
     EXPECT_EQ(QuantidadeCID(), 2);
     EXPECT_EQ(frmAtualCID().findChild<QLabel*>("lblInstalados")->text(), "Códigos de CID cadastrados: 2.");
+}
+
+// A long list that its bytes cannot decide: the window answers while it is read before the
+// question, its "Cancelar" pressed then stops the import there, no question asked.
+TEST_F(JanelaCID, CancelarAtendidoAntesDaPergunta) {
+    const QByteArray b = ListaCIDIndecisa(40000);
+    ASSERT_GT(b.size(), 4 * LeitorLinhas::BlocoAviso);
+    frmAtualCID f;
+    Filho<QLineEdit>(&f, "txtArquivoCID")->setText(escreveBytes("grande.txt", b));
+    // Pressed as soon as the window serves its events after the import started.
+    QTimer::singleShot(0, &f, [&f] { Filho<QPushButton>(&f, "cmdCancel")->click(); });
+    Clica(&f, "cmdIniciar");
+    EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join('|').toStdString();
+    EXPECT_EQ(Filho<QStackedWidget>(&f, "tabAtualiza")->currentIndex(), 2);
+    EXPECT_EQ(Filho<QLabel>(&f, "lblMsgFinal")->text(), "Processo de importação foi cancelado.");
+    EXPECT_TRUE(Filho<QLabel>(&f, "pctErrado")->isVisibleTo(&f));
+    EXPECT_EQ(QuantidadeCID(), 0);
 }
 
 } // namespace
