@@ -90,33 +90,7 @@ void RelataLinhasRecusadas(int recusadas, const QString& primeira, const QString
 // there would hang the start-up for good). Empty for an empty file; what keeps it from being
 // read raises Erro naming the file.
 QByteArray LeArquivoDeCaminhos(const QString& caminho) {
-    const comum::ArquivoConfiguracao a =
-        comum::LeArquivoConfiguracao(QFile::encodeName(caminho).toStdString());
-    using F = comum::FalhaConfiguracao;
-    const auto erroDoSistema = [&] {
-        return QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(a.erro)) + QLatin1Char(')');
-    };
-    switch (a.falha) {
-    case F::Nenhuma:
-        break;
-    case F::Vazio:
-        return {};
-    case F::NaoAbre:
-        if (a.erro == ENOENT)
-            LancaErro(erros::ArquivoNaoEncontrado, caminho);
-        LancaErro(erros::AcessoNegado, caminho + erroDoSistema());
-    case F::Pasta:
-    case F::NaoComum:
-        LancaErro(erros::AcessoNegado, caminho + QStringLiteral(": ") + TextoNaoComum(a.modo));
-    case F::Grande:
-        LancaErro(
-            erros::AcessoNegado,
-            caminho +
-                QStringLiteral(": o arquivo tem mais de %1 bytes.").arg(comum::TamanhoMaximoConfiguracao));
-    case F::Leitura:
-        LancaErro(erros::AcessoNegado, caminho + QStringLiteral(": erro de leitura") + erroDoSistema());
-    }
-    return QByteArray::fromStdString(a.texto);
+    return LeArquivoLimitado(caminho);
 }
 
 // The first line of an older path file; a file without any line is an error (a read past
