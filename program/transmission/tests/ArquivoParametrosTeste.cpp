@@ -150,9 +150,9 @@ protected:
         for (const QString& m : dialogos().mensagens())
             EXPECT_FALSE(m.contains("549") || m.contains("Mensagem Nubrixel")) << m.toStdString();
     }
-    // Runs `e` as a new work of the user's and checks that it told, in a plain box naming the parameter
-    // file, `causa`, with no error window nor a refusal of the library's, and that what stands at each
-    // of `olhados` is as it was.
+    // Runs `e` as a new work of the user's and checks that it told, in one plain box naming the parameter
+    // file, `causa` (once, however many of its steps met it), with no error window nor a refusal of the
+    // library's, and that what stands at each of `olhados` is as it was.
     void rodaERecusa(const Entrada& e, const char* causa, const QStringList& olhados) {
         QList<Retrato> antes;
         for (const QString& o : olhados)
@@ -164,8 +164,8 @@ protected:
 
         semJanelaDeErro();
         nenhumaCaixaDaBiblioteca();
-        EXPECT_GE(caixasQueDizem(QString::fromUtf8(causa)), 1)
-            << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(caixasQueDizem(QString::fromUtf8(causa)), 1)
+            << "dito uma vez só: " << dialogos().mensagens().join("|").toStdString();
         for (qsizetype i = 0; i < olhados.size(); ++i)
             EXPECT_EQ(RetratoDe(olhados[i]), antes[i]) << olhados[i].toStdString();
     }
