@@ -314,8 +314,6 @@ TEST_F(ArquivoParametros, NadaMudaNadaSeGrava) {
 // holds the stored password is only read; where a write is needed and not allowed, a plain box names
 // the file and the cause in the program's words. Nothing there changes.
 TEST_F(ArquivoParametros, ComoAtendenteComumNadaDeJanelaDeErro) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "o arquivo de outro atendente só se faz como root";
     const QString doTeste = QFileInfo(QDir::cleanPath(pasta())).absolutePath();
     const struct {
         const char* nome;
@@ -333,6 +331,10 @@ TEST_F(ArquivoParametros, ComoAtendenteComumNadaDeJanelaDeErro) {
         const QString pastaCliente = doTeste + QStringLiteral("/compartilhada%1").arg(n++);
         ASSERT_TRUE(QDir().mkpath(pastaCliente));
         cliente = pastaCliente;
+        // Another clerk's file: made by root, who is not the user the row acts as (a plain user cannot make
+        // one).
+        if (c.senha && ::geteuid() != 0)
+            continue;
         if (c.senha) {
             QFile f(arquivo());
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
