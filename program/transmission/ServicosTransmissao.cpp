@@ -29,10 +29,13 @@ void ServicosTransmissao::pastasNubrixel() {
 
 QString ServicosTransmissao::pegaStringXML(const QString& arquivo, const QString& tag, int n, int modo) {
     // A parameter file the program refuses to read is told (once in the work) and read as holding
-    // nothing: the opening of the databases and the provider's maintenance go on without its value.
+    // nothing, and so is one that is missing (the preparation has made it, or told why it could not):
+    // the opening of the databases and the provider's maintenance go on without its value.
     try {
         return zub::pegaStringXML(arquivo, tag, n, modo);
     } catch (const Erro& e) {
+        if (e.numero() == erros::ArquivoNaoEncontrado && EhArquivoParametros(arquivo))
+            return {};
         if (e.numero() != RecusaExplicada)
             throw;
         TrataErro(QStringLiteral("pegaStringXML"), e);

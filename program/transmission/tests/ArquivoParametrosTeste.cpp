@@ -352,6 +352,8 @@ TEST_F(ArquivoParametros, ComoAtendenteComumNadaDeJanelaDeErro) {
         ASSERT_EQ(::chmod(QFile::encodeName(cliente).constData(), c.modoPasta), 0);
         caminhoNubrixel = cliente + "/";
         arquivoParametrosNubrixel = arquivo();
+        // No user code stored: the start-up reads the file's.
+        bdPrestador.executa("UPDATE Prestador SET codigoNubrixel = NULL");
         const Retrato antes = RetratoDe(arquivo());
         dialogos().limpa();
         LimpaContextoErro();
