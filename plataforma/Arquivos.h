@@ -160,9 +160,9 @@ bool CopiaSemSincronizar(const QString& de, const QString& para);
 // Writes `conteudo` to a temporary file in the same folder (".<name>.XXXXXX"), flushes it to
 // disk and renames it over `caminho`, so a crash leaves either the old or the new file, never
 // a half one. The file gets `modo` when it is given, else the mode of the regular file it
-// replaces (never a mode read through a link), else owner-only. A failure raises ErroDeArquivo. Work files of
-// this name left by a writer that died are removed first; the one being written by another running program is
-// not (each writer holds a lock on its own work file while it writes).
+// replaces (never a mode read through a link), else owner-only. A failure raises ErroDeArquivo.
+// Work files of this name left by a writer that died are removed first; the one being written by
+// another running program is not (each writer holds a lock on its own work file while it writes).
 void GravaArquivoAtomico(const QString& caminho, const QByteArray& conteudo, int modo = -1);
 // Removes the work files ".<nome>.XXXXXX" of `pasta` that no running writer holds (the
 // leftovers of a writer that died). Returns how many were removed.

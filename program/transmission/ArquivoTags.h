@@ -12,7 +12,6 @@
 // is read as the settings files are, never past their bound.
 #pragma once
 
-#include "program/core/TrataErro.h"
 #include "program/core/bd/ServicosAbertura.h"
 
 #include <QString>

@@ -5,6 +5,7 @@
 #include "plataforma/Arquivos.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
+#include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/transmission/ArquivoTags.h"
 #include "program/transmission/EstadoNubrixel.h"
