@@ -1,5 +1,6 @@
 #include "plataforma/Arquivos.h"
 
+#include "comum/LeituraConfiguracao.h"
 #include "plataforma/Erro.h"
 
 #include <QDir>
@@ -140,6 +141,26 @@ void RecusaNaoArquivoPastaPrograma(const QString& pasta, const QString& arquivo,
                                                    "outro) ou indique em ZUBWIN_HOME outra pasta."));
 }
 
+bool CriaPastaPorNiveis(const QString& pasta, QString& nivel, QString& acima, int& err) {
+    // Level by level, so that the level that fails and its cause are known.
+    const QString limpa = QDir::cleanPath(QFileInfo(pasta).absoluteFilePath());
+    const QStringList partes = limpa.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    nivel.clear();
+    for (const QString& parte : partes) {
+        acima = nivel.isEmpty() ? QStringLiteral("/") : nivel;
+        nivel += QLatin1Char('/') + parte;
+        if (ExistePasta(nivel))
+            continue;
+        const bool ultimo = nivel == limpa;
+        if (::mkdir(QFile::encodeName(nivel).constData(), ultimo ? 0700 : 0777) != 0) {
+            err = errno;
+            if (!ExistePasta(nivel))
+                return false;
+        }
+    }
+    return true;
+}
+
 void GarantePastaPrograma() {
     const QString pasta = PastaPrograma();
     if (ExistePasta(pasta)) {
@@ -148,22 +169,10 @@ void GarantePastaPrograma() {
             RecusaGravacaoPastaPrograma(pasta, errno);
         return;
     }
-    // Level by level, so that the level that fails and its cause are known.
-    const QString limpa = QDir::cleanPath(QFileInfo(pasta).absoluteFilePath());
-    const QStringList partes = limpa.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString nivel;
-    for (const QString& parte : partes) {
-        const QString acima = nivel.isEmpty() ? QStringLiteral("/") : nivel;
-        nivel += QLatin1Char('/') + parte;
-        if (ExistePasta(nivel))
-            continue;
-        const bool ultimo = nivel == limpa;
-        if (::mkdir(QFile::encodeName(nivel).constData(), ultimo ? 0700 : 0777) != 0) {
-            const int e = errno;
-            if (!ExistePasta(nivel))
-                RecusaPastaPrograma(pasta, acima, nivel, e);
-        }
-    }
+    QString nivel, acima;
+    int err = 0;
+    if (!CriaPastaPorNiveis(pasta, nivel, acima, err))
+        RecusaPastaPrograma(pasta, acima, nivel, err);
 }
 
 QString ComBarra(const QString& caminho) {
@@ -206,13 +215,103 @@ QStringList ListaArquivos(const QString& pasta, const QString& padrao) {
     return achados;
 }
 
+QString TextoNaoComum(unsigned modo) {
+    if (S_ISDIR(modo))
+        return QStringLiteral("é uma pasta, e não um arquivo.");
+    if (S_ISFIFO(modo))
+        return QStringLiteral("é um FIFO (pipe nomeado), e não um arquivo comum.");
+    if (S_ISCHR(modo) || S_ISBLK(modo))
+        return QStringLiteral("é um dispositivo, e não um arquivo comum.");
+    if (S_ISSOCK(modo))
+        return QStringLiteral("é um socket, e não um arquivo comum.");
+    return QStringLiteral("não é um arquivo comum.");
+}
+
+namespace {
+// LancaErro's error, with the cause the system gave (errno `err`, 0 when none).
+[[noreturn]] void LancaErroDeArquivo(int numero, const QString& detalhe, int err,
+                                     const QString& motivo = {}) {
+    throw ErroDeArquivo(numero, TextoErroPadrao(numero) + QStringLiteral(": ") + detalhe, err, motivo);
+}
+} // namespace
+
 QByteArray LeArquivo(const QString& caminho) {
-    QFile f(caminho);
-    if (!f.exists())
-        LancaErro(erros::ArquivoNaoEncontrado, caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        LancaErro(erros::AcessoNegado, caminho);
+    const int fd =
+        ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int e = errno;
+        LancaErroDeArquivo(e == ENOENT ? erros::ArquivoNaoEncontrado : erros::AcessoNegado, caminho, e);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = S_ISREG(st.st_mode) ? errno : 0;
+        ::close(fd);
+        const QString motivo = TextoNaoComum(st.st_mode);
+        LancaErroDeArquivo(erros::AcessoNegado, caminho + QStringLiteral(": ") + motivo, e, motivo);
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        LancaErroDeArquivo(erros::AcessoNegado, caminho, 0);
+    }
     return f.readAll();
+}
+
+QByteArray LeArquivoLimitado(const QString& caminho) {
+    const comum::ArquivoConfiguracao a =
+        comum::LeArquivoConfiguracao(QFile::encodeName(caminho).toStdString());
+    using F = comum::FalhaConfiguracao;
+    const auto erroDoSistema = [&] {
+        return QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(a.erro)) + QLatin1Char(')');
+    };
+    switch (a.falha) {
+    case F::Nenhuma:
+        break;
+    case F::Vazio:
+        return {};
+    case F::NaoAbre:
+        if (a.erro == ENOENT)
+            LancaErroDeArquivo(erros::ArquivoNaoEncontrado, caminho, a.erro);
+        LancaErroDeArquivo(erros::AcessoNegado, caminho + erroDoSistema(), a.erro);
+    case F::Pasta:
+    case F::NaoComum:
+        LancaErroDeArquivo(erros::AcessoNegado, caminho + QStringLiteral(": ") + TextoNaoComum(a.modo), 0,
+                           TextoNaoComum(a.modo));
+    case F::Grande: {
+        const QString motivo =
+            QStringLiteral("o arquivo tem mais de %1 bytes.").arg(comum::TamanhoMaximoConfiguracao);
+        LancaErroDeArquivo(erros::AcessoNegado, caminho + QStringLiteral(": ") + motivo, 0, motivo);
+    }
+    case F::Leitura:
+        LancaErroDeArquivo(erros::AcessoNegado,
+                           caminho + QStringLiteral(": erro de leitura") + erroDoSistema(), a.erro);
+    }
+    return QByteArray::fromStdString(a.texto);
+}
+
+namespace {
+// A regular file of one name (no other hard link) that belongs to this user.
+bool EhProprio(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid();
+}
+} // namespace
+
+QString ImpedimentoArquivoProprio(const QString& caminho) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(caminho).constData(), &st) != 0)
+        return errno == ENOENT
+                   ? QString()
+                   : QStringLiteral("não pode ser examinado (") + TextoCausa(errno) + QStringLiteral(").");
+    if (EhProprio(st))
+        return {};
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("é um link simbólico para «") + QFile::symLinkTarget(caminho) +
+               QStringLiteral("».");
+    if (!S_ISREG(st.st_mode))
+        return TextoNaoComum(st.st_mode);
+    if (st.st_uid != ::geteuid())
+        return QStringLiteral("pertence a outro usuário.");
+    return QStringLiteral("tem outro nome em outro lugar (um link físico).");
 }
 
 namespace {
@@ -220,8 +319,9 @@ namespace {
     const int numero = err == ENOSPC   ? erros::DiscoCheio
                        : err == ENOENT ? erros::CaminhoNaoEncontrado
                                        : erros::AcessoNegado;
-    LancaErro(numero,
-              caminho + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(err)) + QLatin1Char(')'));
+    LancaErroDeArquivo(
+        numero,
+        caminho + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(err)) + QLatin1Char(')'), err);
 }
 } // namespace
 
@@ -395,7 +495,8 @@ void EscritaAtomica::confirma(int modo) {
     if (modo >= 0) {
         if (::fchmod(m_fd, mode_t(modo) & 07777) != 0)
             falha(errno);
-    } else if (::stat(m_destino.constData(), &antigo) == 0) {
+    } else if (::lstat(m_destino.constData(), &antigo) == 0 && S_ISREG(antigo.st_mode)) {
+        // The mode of what stands at the name itself: a link's target keeps its own to itself.
         if (::fchmod(m_fd, antigo.st_mode & 07777) != 0)
             falha(errno);
     }
@@ -470,8 +571,8 @@ bool AjustaModoArquivoProprio(const QString& caminho, unsigned modo) {
     if (fd < 0)
         return false;
     struct stat st {};
-    const bool proprio = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_ino == antes.st_ino &&
-                         st.st_dev == antes.st_dev && st.st_nlink == 1 && st.st_uid == ::geteuid();
+    const bool proprio =
+        ::fstat(fd, &st) == 0 && EhProprio(st) && st.st_ino == antes.st_ino && st.st_dev == antes.st_dev;
     const bool feito = proprio && ((st.st_mode & 07777) == modo || ::fchmod(fd, mode_t(modo)) == 0);
     ::close(fd);
     return feito;

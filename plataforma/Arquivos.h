@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 namespace zub {
 
@@ -61,8 +62,44 @@ QString AchaArquivo(const QString& pasta, const QString& nome);
 // `padrao` ("SMH*.025", "*.pdf") without regard to case, sorted.
 QStringList ListaArquivos(const QString& pasta, const QString& padrao);
 
-// Whole contents of a file; raises Erro 53 when it does not exist, 75 when it cannot be read.
+// A failure to read or write a file that keeps the cause the system gave (errno, 0 when there is
+// none), so that a caller can tell it in the program's words (TextoCausa), or else what the file is
+// that kept it from being read ("é um FIFO (pipe nomeado), e não um arquivo comum.").
+class ErroDeArquivo : public Erro {
+public:
+    ErroDeArquivo(int numero, QString descricao, int causa, QString motivo = {})
+        : Erro(numero, std::move(descricao)), m_causa(causa), m_motivo(std::move(motivo)) {}
+    int causa() const noexcept { return m_causa; }
+    const QString& motivo() const noexcept { return m_motivo; }
+
+private:
+    int m_causa;
+    QString m_motivo;
+};
+
+// What a path that is not a regular file is (its st_mode), for a refusal: "é uma pasta, e não um
+// arquivo.", "é um FIFO (pipe nomeado), e não um arquivo comum." and the like.
+QString TextoNaoComum(unsigned modo);
+
+// Whole contents of a file; raises Erro 53 when it does not exist, 75 when it cannot be read. Opened
+// without waiting: a FIFO or a device in its place is refused (75, saying what it is), never waited
+// on nor read without end.
 QByteArray LeArquivo(const QString& caminho);
+
+// A small settings file read whole with the checks each such file gets: opened without waiting
+// (a FIFO or a device in its place would hang the reader for good), only a regular file, never read
+// past comum::TamanhoMaximoConfiguracao bytes (one byte more is read, so a file that grows while it
+// is read is found out). Empty for an empty file. Raises ErroDeArquivo naming the file: 53 when it
+// is missing, 75 saying what keeps it from being read.
+QByteArray LeArquivoLimitado(const QString& caminho);
+
+// Why `caminho` is not the user's own file, the only kind a writer that must not give away or split
+// what it finds writes over: empty when nothing is there, or when it is a regular file of one name
+// (no other hard link) that belongs to this user; else what it is, as words that follow the path
+// ("é um link simbólico para «...».", "é um FIFO (pipe nomeado), e não um arquivo comum.", "tem outro
+// nome em outro lugar (um link físico).", "pertence a outro usuário."). Looked at without following a
+// link and without opening anything.
+QString ImpedimentoArquivoProprio(const QString& caminho);
 
 // A file written through a work file ".<name>.XXXXXX" in its own folder, held locked while it
 // is written and renamed over the file by confirma() only once complete and flushed to disk:
@@ -82,7 +119,8 @@ public:
     void escreve(const char* dados, qsizetype tamanho);
     void escreve(const QByteArray& dados) { escreve(dados.constData(), dados.size()); }
     // Flushes to disk and renames over the file, then makes the rename durable. The file gets
-    // `modo` when it is given, else the mode of the file it replaces, else the creation mode.
+    // `modo` when it is given, else the mode of the regular file it replaces (never a mode read
+    // through a link), else the creation mode.
     void confirma(int modo = -1);
     // Removes the work file; the file keeps what it held.
     void abandona() noexcept;
@@ -121,10 +159,10 @@ bool CopiaSemSincronizar(const QString& de, const QString& para);
 
 // Writes `conteudo` to a temporary file in the same folder (".<name>.XXXXXX"), flushes it to
 // disk and renames it over `caminho`, so a crash leaves either the old or the new file, never
-// a half one. The file gets `modo` when it is given, else the mode of the file it replaces,
-// else owner-only. Work files of this name left by a writer that died are removed first;
-// the one being written by another running program is not (each writer holds a lock on its
-// own work file while it writes).
+// a half one. The file gets `modo` when it is given, else the mode of the regular file it
+// replaces (never a mode read through a link), else owner-only. A failure raises ErroDeArquivo.
+// Work files of this name left by a writer that died are removed first; the one being written by
+// another running program is not (each writer holds a lock on its own work file while it writes).
 void GravaArquivoAtomico(const QString& caminho, const QByteArray& conteudo, int modo = -1);
 // Removes the work files ".<nome>.XXXXXX" of `pasta` that no running writer holds (the
 // leftovers of a writer that died). Returns how many were removed.
@@ -139,6 +177,12 @@ int CriaObraTravada(const QString& caminho, int flags);
 // Removes the files of `pasta` whose names `ehObra` accepts and that no living writer holds.
 // Returns how many were removed.
 int LimpaObrasMortas(const QString& pasta, const std::function<bool(const QString&)>& ehObra);
+
+// Makes `pasta` and each missing folder above it, level by level: `pasta` itself owner-only whatever
+// the umask, the folders above it as any folder is made. True when it is a folder now; else false
+// with the level that could not be made in `nivel`, the folder it was to be made in in `acima` and
+// the cause (errno) in `err`.
+bool CriaPastaPorNiveis(const QString& pasta, QString& nivel, QString& acima, int& err);
 
 // Creates one folder level (the parent must exist), owner-only. Raises Erro 75 saying that the
 // parent cannot be written (no permission, a read-only disk), 61 on a full disk, else 76.

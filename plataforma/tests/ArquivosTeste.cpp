@@ -3,6 +3,7 @@
 #include "plataforma/TravaPresenca.h"
 #include "testsupport/ModoDono.h"
 #include "testsupport/PastasTeste.h"
+#include "testsupport/SemEsperaSemFim.h"
 
 #include <QDir>
 #include <QFile>
@@ -562,4 +563,155 @@ TEST(Arquivos, GravacoesMortasNaoAcumulamTemporarios) {
     GravaArquivoAtomico(alvo, grande);
     EXPECT_EQ(LeArquivo(alvo), grande);
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"gerenciador.txt"});
+}
+
+namespace {
+// What a read of `caminho` by `le` raised: its number, its text and the words of the cause
+// (-1 and nothing when it read).
+struct Recusa {
+    int numero = -1;
+    QString texto, motivo;
+};
+Recusa RecusaDe(const std::function<QByteArray(const QString&)>& le, const QString& caminho) {
+    try {
+        le(caminho);
+    } catch (const ErroDeArquivo& e) {
+        return {e.numero(), e.descricao(), e.motivo()};
+    }
+    return {};
+}
+} // namespace
+
+// What stands at a name and is no regular file is refused by both readers without waiting (a FIFO
+// with no writer, a link to a device that never ends) and named with what it is; the bounded reader
+// stops past its bound, and reads a file of exactly that size. Nothing read is changed.
+TEST(Arquivos, LeiturasNuncaEsperamNemPassamDoLimite) {
+    const teste::SemEsperaSemFim prazo;
+    QTemporaryDir tmp;
+    const QString fifo = tmp.filePath("fifo"), zero = tmp.filePath("zero"), grande = tmp.filePath("grande"),
+                  justo = tmp.filePath("justo"), pasta = tmp.filePath("pasta");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    Grava(grande, QByteArray((1 << 20) + 1, 'a'));
+    Grava(justo, QByteArray(1 << 20, 'b'));
+    ASSERT_TRUE(QDir().mkdir(pasta));
+    const std::function<QByteArray(const QString&)> inteiro = [](const QString& c) { return LeArquivo(c); };
+    const std::function<QByteArray(const QString&)> limitado = [](const QString& c) {
+        return LeArquivoLimitado(c);
+    };
+    const struct {
+        const char* nome;
+        QString caminho;
+        bool soLimitado; // only the bounded reader refuses it
+        const char* motivo;
+    } casos[] = {
+        {"FIFO sem quem escreva", fifo, false, "é um FIFO (pipe nomeado), e não um arquivo comum."},
+        {"link para /dev/zero", zero, false, "é um dispositivo, e não um arquivo comum."},
+        {"pasta", pasta, false, "é uma pasta, e não um arquivo."},
+        {"arquivo além do limite", grande, true, "o arquivo tem mais de 1048576 bytes."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const bool comLimite : {true, false}) {
+            SCOPED_TRACE(comLimite ? "LeArquivoLimitado" : "LeArquivo");
+            const Recusa r = RecusaDe(comLimite ? limitado : inteiro, c.caminho);
+            if (c.soLimitado && !comLimite) {
+                EXPECT_EQ(r.numero, -1) << "o leitor sem limite lê o arquivo inteiro";
+                continue;
+            }
+            EXPECT_EQ(r.numero, erros::AcessoNegado);
+            EXPECT_EQ(r.motivo.toStdString(), c.motivo);
+            EXPECT_TRUE(r.texto.contains(c.caminho)) << r.texto.toStdString();
+        }
+    }
+    EXPECT_EQ(LeArquivoLimitado(justo).size(), 1 << 20);
+    EXPECT_EQ(RecusaDe(limitado, tmp.filePath("falta")).numero, erros::ArquivoNaoEncontrado);
+    EXPECT_EQ(RecusaDe(inteiro, tmp.filePath("falta")).numero, erros::ArquivoNaoEncontrado);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(QFile::symLinkTarget(zero), "/dev/zero");
+}
+
+// Only nothing, or a regular file of one name that is the user's own, may be written over by a writer
+// that must not give away or split what it finds; anything else is said as what it is.
+TEST(Arquivos, ImpedimentoDoArquivoProprio) {
+    QTemporaryDir tmp;
+    const QString nome = tmp.filePath("parametros.xml"), fora = tmp.filePath("fora.xml");
+    const struct {
+        const char* nome;
+        std::function<bool()> prepara; // false: cannot be made here (another user's file: root only)
+        const char* impedimento;       // a part of the text; empty: none
+    } casos[] = {
+        {"nada no nome", [] { return true; }, ""},
+        {"arquivo próprio", [&] { return Grava(nome, "x"), true; }, ""},
+        {"link para um arquivo", [&] { return Grava(fora, "x"), QFile::link(fora, nome); },
+         "é um link simbólico para «"},
+        {"link que não leva a nada", [&] { return QFile::link(tmp.filePath("nada"), nome); },
+         "é um link simbólico para «"},
+        {"arquivo com outro nome",
+         [&] {
+             Grava(fora, "x");
+             return ::link(QFile::encodeName(fora).constData(), QFile::encodeName(nome).constData()) == 0;
+         },
+         "tem outro nome em outro lugar"},
+        {"FIFO", [&] { return ::mkfifo(QFile::encodeName(nome).constData(), 0600) == 0; }, "é um FIFO"},
+        {"pasta", [&] { return QDir().mkdir(nome); }, "é uma pasta"},
+        {"arquivo de outro usuário", [&] { return Grava(nome, "x"), teste::DaAOutroUsuario(nome); },
+         "pertence a outro usuário."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(nome);
+        QDir().rmdir(nome);
+        QFile::remove(fora);
+        if (!c.prepara())
+            continue;
+        const QString r = ImpedimentoArquivoProprio(nome);
+        if (!*c.impedimento)
+            EXPECT_TRUE(r.isEmpty()) << r.toStdString();
+        else
+            EXPECT_TRUE(r.contains(QString::fromUtf8(c.impedimento))) << r.toStdString();
+    }
+}
+
+// The atomic writer never takes a mode read through a link: what stands at the name is replaced by a
+// file of the creation mode, and the file the link pointed at keeps its mode and bytes.
+TEST(Arquivos, GravaAtomicoNaoCopiaOModoAtravesDeUmLink) {
+    QTemporaryDir tmp;
+    const Umask aberta(0);
+    const QString alvo = tmp.filePath("alvo.xml"), nome = tmp.filePath("nome.xml");
+    Grava(alvo, "antigo");
+    ASSERT_EQ(::chmod(QFile::encodeName(alvo).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(alvo, nome));
+    GravaArquivoAtomico(nome, "novo");
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(nome).constData(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << "o modo do alvo do link não passa ao arquivo novo";
+    EXPECT_EQ(Modo(alvo), 0644u);
+    EXPECT_EQ(LeArquivo(alvo), QByteArray("antigo"));
+}
+
+// The folders made level by level: the last owner-only whatever the umask, those above it as any folder
+// is made; one that exists keeps its mode; the level that cannot be made is told with its place and its
+// cause.
+TEST(Arquivos, PastaPorNiveisSoDoDonoNaPontaEDizOndeFalhou) {
+    QTemporaryDir tmp;
+    const Umask usual(022);
+    QString nivel, acima;
+    int err = 0;
+    ASSERT_TRUE(CriaPastaPorNiveis(tmp.filePath("a/b/c"), nivel, acima, err));
+    EXPECT_EQ(Modo(tmp.filePath("a/b/c")), 0700u);
+    EXPECT_EQ(Modo(tmp.filePath("a")), 0755u);
+    EXPECT_EQ(Modo(tmp.filePath("a/b")), 0755u);
+    ASSERT_TRUE(QDir().mkdir(tmp.filePath("existe")));
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.filePath("existe")).constData(), 02775), 0);
+    ASSERT_TRUE(CriaPastaPorNiveis(tmp.filePath("existe"), nivel, acima, err));
+    EXPECT_EQ(Modo(tmp.filePath("existe")), 02775u) << "a pasta que existia fica como estava";
+    Grava(tmp.filePath("arquivo"), "x");
+    EXPECT_FALSE(CriaPastaPorNiveis(tmp.filePath("arquivo/cliente/nubrixel"), nivel, acima, err));
+    EXPECT_EQ(nivel, QDir::cleanPath(tmp.filePath("arquivo"))) << "um arquivo no lugar de uma pasta";
+    EXPECT_EQ(acima, QDir::cleanPath(tmp.path()));
+    EXPECT_EQ(err, EEXIST);
 }

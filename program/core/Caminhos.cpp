@@ -134,33 +134,7 @@ QString ComoEstaGravado(const QByteArray& conteudo, const OutraCodificacao& outr
 // What the counter on disk reads of the paths file (CaminhosInterno.h).
 
 QByteArray LeArquivoDeCaminhos(const QString& caminho) {
-    const comum::ArquivoConfiguracao a =
-        comum::LeArquivoConfiguracao(QFile::encodeName(caminho).toStdString());
-    using F = comum::FalhaConfiguracao;
-    const auto erroDoSistema = [&] {
-        return QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(a.erro)) + QLatin1Char(')');
-    };
-    switch (a.falha) {
-    case F::Nenhuma:
-        break;
-    case F::Vazio:
-        return {};
-    case F::NaoAbre:
-        if (a.erro == ENOENT)
-            LancaErro(erros::ArquivoNaoEncontrado, caminho);
-        LancaErro(erros::AcessoNegado, caminho + erroDoSistema());
-    case F::Pasta:
-    case F::NaoComum:
-        LancaErro(erros::AcessoNegado, caminho + QStringLiteral(": ") + TextoNaoComum(a.modo));
-    case F::Grande:
-        LancaErro(
-            erros::AcessoNegado,
-            caminho +
-                QStringLiteral(": o arquivo tem mais de %1 bytes.").arg(comum::TamanhoMaximoConfiguracao));
-    case F::Leitura:
-        LancaErro(erros::AcessoNegado, caminho + QStringLiteral(": erro de leitura") + erroDoSistema());
-    }
-    return QByteArray::fromStdString(a.texto);
+    return LeArquivoLimitado(caminho);
 }
 
 QString ArquivoGerenciador() {

@@ -1,6 +1,7 @@
 #include "program/core/LeitorLinhas.h"
 
 #include "comum/Cp1252.h"
+#include "plataforma/Arquivos.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 
@@ -361,18 +362,6 @@ QString TextoDeUtf8(QByteArrayView v) {
         v = v.sliced(leitor_linhas::MarcaUtf8.size());
     }
     return marcas.isEmpty() ? QString::fromUtf8(v) : marcas + QString::fromUtf8(v);
-}
-
-QString TextoNaoComum(unsigned modo) {
-    if (S_ISDIR(modo))
-        return QStringLiteral("é uma pasta, e não um arquivo.");
-    if (S_ISFIFO(modo))
-        return QStringLiteral("é um FIFO (pipe nomeado), e não um arquivo comum.");
-    if (S_ISCHR(modo) || S_ISBLK(modo))
-        return QStringLiteral("é um dispositivo, e não um arquivo comum.");
-    if (S_ISSOCK(modo))
-        return QStringLiteral("é um socket, e não um arquivo comum.");
-    return QStringLiteral("não é um arquivo comum.");
 }
 
 namespace leitor_linhas {

@@ -218,8 +218,4 @@ QString LixoNoTexto(QStringView linha, bool tabulacaoELixo);
 // it, while only a file's first bytes may be one.
 QString TextoDeUtf8(QByteArrayView utf8);
 
-// What a path that is not a regular file is (its st_mode), for a refusal: "é uma pasta, e não um
-// arquivo.", "é um FIFO (pipe nomeado), e não um arquivo comum." and the like.
-QString TextoNaoComum(unsigned modo);
-
 } // namespace zub

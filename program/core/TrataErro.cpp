@@ -13,6 +13,11 @@ std::function<bool(const QString&)>& formCarregadoFn() {
     static std::function<bool(const QString&)> f;
     return f;
 }
+// The refusals told in the work the user started last.
+QStringList& recusasDitas() {
+    static QStringList r;
+    return r;
+}
 } // namespace
 
 void DefineFormularios(std::function<QString()> formAtivo,
@@ -43,6 +48,13 @@ bool FormCarregado(const QString& sNome) {
 }
 
 int TrataErro(const QString& rotina, const Erro& e) {
+    if (e.numero() == RecusaExplicada) {
+        if (!recusasDitas().contains(e.descricao())) {
+            recusasDitas() << e.descricao();
+            MsgBox(e.descricao(), Botoes::OK, Icone::Exclamacao);
+        }
+        return TrataErroSair;
+    }
     DadosErro d;
     d.form = FormAtivo();
     d.rotina = rotina;
@@ -58,6 +70,7 @@ void LimpaContextoErro() {
     ultimoSQL.clear();
     linhaArquivo.clear();
     campoArquivo.clear();
+    recusasDitas().clear();
 }
 
 Erro ComoErro(const std::exception& e) {

@@ -23,12 +23,21 @@ void DefineFormularios(std::function<QString()> formAtivo, std::function<bool(co
 QString FormAtivo();
 bool FormCarregado(const QString& sNome);
 
-// Fills and shows the error window; 4 when the user chose "Repetir", else 2.
+// The number of a refusal the program words in full itself: what stands in the place of a file or a
+// folder and is not the program's to use, or a place that cannot be read, written or made, its text
+// naming the place and the cause and what to do. No fault of the program: TrataErro tells it in a
+// plain box, never in the error window, and once only in the work the user started last (several
+// steps of one work meet the same refusal); the step is given up.
+inline constexpr int RecusaExplicada = 324;
+
+// Fills and shows the error window; 4 when the user chose "Repetir", else 2. A refusal the program
+// words itself (RecusaExplicada) goes to a plain box instead, and answers 2.
 int TrataErro(const QString& rotina, const Erro& e);
 
 // The error context (the last SQL statement, the file line and its field) belongs to the work
 // the user started last: each new start (a tool, a folder action, a click or key in a window)
-// empties it, so the error window never shows what earlier, unrelated work left there.
+// empties it, so the error window never shows what earlier, unrelated work left there. The refusals
+// told in that work are forgotten with it.
 void LimpaContextoErro();
 
 // Any exception as the program's error: Erro as it is, out of memory as 7, others as 51.

@@ -1,5 +1,6 @@
 #include "program/tables/TabelaDbf.h"
 
+#include "plataforma/Arquivos.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 #include "program/tables/PaginasDeCodigo.h"

@@ -232,7 +232,10 @@ QList<PDFPendente> geraArquivoNatural(const QString& caminhoOrigem, const QStrin
     QList<PDFPendente> pares;
     EsvaziaPasta(pastaPDFTemp);
     LimpaPastaTemp();
-    if (!QDir().mkpath(PastaTrabalhoDados()))
+    // Owner-only from its making, as every folder the program makes; one that exists keeps its mode.
+    QString nivel, acima;
+    int err = 0;
+    if (!CriaPastaPorNiveis(PastaTrabalhoDados(), nivel, acima, err))
         LancaErro(erros::CaminhoNaoEncontrado, PastaTrabalhoDados());
 
     EstadoConversao e;

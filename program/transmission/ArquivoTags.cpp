@@ -6,15 +6,25 @@
 #include "program/core/TrataErro.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace zub {
 
 namespace {
 
+// The cause of a failed read (errno `err`) in the program's words.
+QString CausaLeitura(int err) {
+    return err == EACCES || err == EPERM ? QStringLiteral("não há permissão de leitura") : TextoCausa(err);
+}
+
 QStringList LeLinhas(const QString& arquivo) {
     QStringList linhas;
-    for (const QByteArray& l : DivideLinhas(LeArquivo(arquivo)))
+    for (const QByteArray& l :
+         DivideLinhas(EhArquivoParametros(arquivo) ? LeArquivoParametros(arquivo) : LeArquivo(arquivo)))
         linhas << DeCp1252(l);
     return linhas;
 }
@@ -126,6 +136,58 @@ void AcrescentaArquivo(const QString& arquivo, const QByteArray& bytes) {
         LancaErro(erros::AcessoNegado, arquivo);
 }
 
+QByteArray LeArquivoParametros(const QString& arquivo) {
+    try {
+        return LeArquivoLimitado(arquivo);
+    } catch (const ErroDeArquivo& e) {
+        struct stat st {};
+        const bool haAlgo = ::lstat(QFile::encodeName(arquivo).constData(), &st) == 0;
+        if (e.numero() == erros::ArquivoNaoEncontrado && !haAlgo)
+            throw;
+        const QString porque = haAlgo && S_ISLNK(st.st_mode) && e.numero() == erros::ArquivoNaoEncontrado
+                                   ? QStringLiteral("é um link simbólico para «") +
+                                         QFile::symLinkTarget(arquivo) + QStringLiteral("», que não existe.")
+                               : !e.motivo().isEmpty() ? e.motivo()
+                                                       : QStringLiteral("não pode ser lido (") +
+                                                             CausaLeitura(e.causa()) + QStringLiteral(").");
+        throw Erro(
+            RecusaExplicada,
+            QStringLiteral("O arquivo de parâmetros da transmissão ") + arquivo + QStringLiteral(": ") +
+                porque +
+                QStringLiteral(" O programa não o lê nem grava nada nele ou no lugar dele: troque-o por "
+                               "um arquivo comum seu (ou apague-o, para que o programa faça outro) e "
+                               "abra o programa de novo."));
+    }
+}
+
+bool EhArquivoParametros(const QString& arquivo) {
+    return QFileInfo(arquivo).fileName().compare(QLatin1String("NubrixelAutoParms.xml"),
+                                                 Qt::CaseInsensitive) == 0;
+}
+
+void GravaArquivoParametros(const QString& arquivo, const QByteArray& conteudo) {
+    const QString impedimento = ImpedimentoArquivoProprio(arquivo);
+    if (!impedimento.isEmpty())
+        throw Erro(
+            RecusaExplicada,
+            QStringLiteral("O arquivo de parâmetros da transmissão ") + arquivo + QLatin1Char(' ') +
+                impedimento +
+                QStringLiteral(" Ele guarda a senha do prestador, e o programa só grava no arquivo do "
+                               "próprio usuário, com um só nome: nada foi gravado, e ele continua como "
+                               "estava. Troque-o por uma cópia sua (ou apague-o, para que o programa "
+                               "faça outro)."));
+    try {
+        // Owner-only whatever stood there: it holds the password.
+        GravaArquivoAtomico(arquivo, conteudo, 0600);
+    } catch (const ErroDeArquivo& e) {
+        throw Erro(RecusaExplicada, QStringLiteral("O arquivo de parâmetros da transmissão ") + arquivo +
+                                        QStringLiteral(" não pode ser gravado na pasta ") +
+                                        QFileInfo(arquivo).absolutePath() + QStringLiteral(" (") +
+                                        TextoCausa(e.causa()) +
+                                        QStringLiteral("): nada foi gravado, e ele continua como estava."));
+    }
+}
+
 void gravaStringXML(const QString& arquivo, const QString& tag, const QString& valor) {
     const QString rotina = QStringLiteral("gravaStringXML");
     QStringList linhas;
@@ -133,6 +195,7 @@ void gravaStringXML(const QString& arquivo, const QString& tag, const QString& v
         return;
     const QString abre = Abre(tag), fecha = Fecha(tag);
     QList<QByteArray> saida;
+    bool muda = false;
     for (const QString& linha : linhas) {
         QString nova = linha;
         const qsizetype p0 = linha.indexOf(abre);
@@ -147,11 +210,16 @@ void gravaStringXML(const QString& arquivo, const QString& tag, const QString& v
                 return;
             }
             nova = linha.left(p0 + abre.size()) + valor + linha.mid(q0);
+            muda = muda || nova != linha;
         }
         saida << ParaCp1252(nova);
     }
+    // What the file holds already: nothing is written (a file the user may read and not write, as
+    // another clerk's in a shared folder, is left alone).
+    if (!muda)
+        return;
     const QByteArray conteudo = JuntaLinhas(saida);
-    Tenta(rotina, [&] { GravaArquivoAtomico(arquivo, conteudo); });
+    Tenta(rotina, [&] { GravaArquivoParametros(arquivo, conteudo); });
 }
 
 bool testaIntegridadeArquivoXML(const QString& arquivo) {

@@ -3,7 +3,13 @@
 // rewritten line by line, never parsed as XML. A missing element reads as NaoEncontradoXML.
 //
 // Error style: the readers raise zub::Erro (53 for a missing file) to their caller;
-// gravaStringXML and testaIntegridadeArquivoXML report through the error window themselves.
+// gravaStringXML and testaIntegridadeArquivoXML report themselves (TrataErro): what the program
+// refuses of the client's parameter file (RecusaExplicada) in a plain box, any other error in the
+// error window.
+//
+// The tag files are opened without waiting and only as regular files (a FIFO or a device in their
+// place is refused, never waited on); the client's parameter file, which holds the encoded password,
+// is read as the settings files are, never past their bound.
 #pragma once
 
 #include "program/core/bd/ServicosAbertura.h"
@@ -26,9 +32,25 @@ int ContaLinhasArquivo(const QString& arquivo);
 // Appends bytes to a file, creating it when missing. Raises zub::Erro (75) when it cannot.
 void AcrescentaArquivo(const QString& arquivo, const QByteArray& bytes);
 
+// Whether `arquivo` is the client's parameter file (by its name, wherever it lies).
+bool EhArquivoParametros(const QString& arquivo);
+
+// The client's parameter file read whole, as the settings files are (never past their bound, never a
+// FIFO or a device): a missing file raises 53, as any tag file; what stands in its place and cannot be
+// read raises RecusaExplicada naming it and saying what it is.
+QByteArray LeArquivoParametros(const QString& arquivo);
+
+// Writes the whole client's parameter file `arquivo` (it holds the encoded password): only over
+// nothing or over the user's own regular file of one name, owner-only before a byte of it is
+// written, through a work file renamed over it once complete. What is not the user's own (another
+// user's, a link, a file with another name elsewhere, a FIFO) is refused and left exactly as it was;
+// a refusal or a failure raises RecusaExplicada naming the file and the cause.
+void GravaArquivoParametros(const QString& arquivo, const QByteArray& conteudo);
+
 // Replaces the value of every line that holds "<tag>" by `valor`; a tag that is not there
-// leaves the contents as they were. The file is replaced only when the whole new text is
-// written, and keeps its permissions. Failures go to the error window ("gravaStringXML").
+// leaves the contents as they were. The file is written (GravaArquivoParametros) only when what it
+// holds changes: a tag that already holds the value writes nothing. Refusals in a plain box, other
+// failures in the error window ("gravaStringXML").
 void gravaStringXML(const QString& arquivo, const QString& tag, const QString& valor);
 
 // True when the file's "<", "</" and ">" are consistent; otherwise tells the user why and

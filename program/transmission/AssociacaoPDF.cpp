@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -309,8 +310,17 @@ bool AssociacaoPDF::GeraArquivoAssociado() {
                    QStringLiteral("' será substituído pelo novo)"),
                Botoes::SimNao, Icone::Pergunta) != Resposta::Sim)
         return false;
-    if (ReescreveArquivoAssociado(m_caminho, m_exames, m_pdfs))
-        return true;
+    try {
+        if (ReescreveArquivoAssociado(m_caminho, m_exames, m_pdfs))
+            return true;
+    } catch (const Erro& e) {
+        // What stands beside the billing file and keeps it from being rewritten (a folder at the work
+        // file's name, a folder that cannot be written) is no fault of the program: told plainly.
+        if (e.numero() != erros::AcessoNegado && e.numero() != erros::DiscoCheio)
+            throw;
+        MsgBox(e.descricao(), Botoes::OK, Icone::Exclamacao);
+        return false;
+    }
     MsgBox(QStringLiteral(
                "A ordem no arquivo txt não corresponde a ordem da lista. Não é possível gerar o arquivo."),
            Botoes::OK, Icone::Critico);
@@ -350,16 +360,28 @@ bool ReescreveArquivoAssociado(const QString& caminho, const QList<EntradaExame>
     struct stat original {};
     if (::stat(QFile::encodeName(caminho).constData(), &original) != 0)
         throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível ler o arquivo ") + caminho);
+    const QString comoEstava =
+        QStringLiteral(": o arquivo ") + caminho + QStringLiteral(" continua como estava.");
+    struct stat noLugar {};
+    if (::lstat(nomeTrabalho.constData(), &noLugar) == 0 && S_ISDIR(noLugar.st_mode))
+        throw Erro(erros::AcessoNegado,
+                   QStringLiteral("No lugar do arquivo de trabalho ") + trabalho +
+                       QStringLiteral(" há uma pasta, que o programa não apaga") + comoEstava +
+                       QStringLiteral(" Mova essa pasta para outro lugar e gere o arquivo "
+                                      "de novo."));
     ::unlink(nomeTrabalho.constData());
     const int fd =
         ::open(nomeTrabalho.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int causa = errno;
     QFile f(trabalho);
     if (fd < 0 || !f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         if (fd >= 0) {
             ::close(fd);
             ::unlink(nomeTrabalho.constData());
         }
-        throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível criar o arquivo ") + trabalho);
+        throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível criar o arquivo de trabalho ") +
+                                            trabalho + QStringLiteral(" (") +
+                                            TextoCausa(fd < 0 ? causa : EIO) + QLatin1Char(')') + comoEstava);
     }
     if (f.write(saida) != saida.size() || !f.flush() || ::fchmod(f.handle(), original.st_mode & 07777) != 0 ||
         ::fsync(f.handle()) != 0) {

@@ -23,6 +23,10 @@
 #include <iterator>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zub {
 
 QString sOrdemHistorico;
@@ -38,14 +42,33 @@ QString Pad(const QString& s, int n) {
     return s.leftJustified(n, QLatin1Char(' '), true);
 }
 
-// The return file, emptied (created anew).
+// The return file, emptied. The user's own regular file of one name is emptied where it stands and
+// keeps its mode and owner; anything else at its name (a link, a FIFO, a file with another name, one
+// that cannot be opened for writing) loses the name, and a new file is made owner-only whatever the
+// umask: it lists the provider's sent files.
 void CriaArquivoRetorno(const QString& arquivo) {
-    if (QFile::exists(arquivo) && !QFile::remove(arquivo))
-        LancaErro(erros::AcessoNegado, arquivo);
-    QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly))
+    const QByteArray nome = QFile::encodeName(arquivo);
+    struct stat st {};
+    if (::lstat(nome.constData(), &st) == 0) {
+        if (S_ISREG(st.st_mode) && st.st_nlink == 1) {
+            const int fd =
+                ::open(nome.constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (fd >= 0) {
+                ::close(fd);
+                return;
+            }
+        }
+        if (!QFile::remove(arquivo))
+            LancaErro(erros::AcessoNegado, arquivo);
+    }
+    const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
         LancaErro(ExistePasta(pegaNomePasta(arquivo)) ? erros::AcessoNegado : erros::CaminhoNaoEncontrado,
                   arquivo);
+    const bool feito = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    if (!feito)
+        LancaErro(erros::AcessoNegado, arquivo);
 }
 
 QString Dica() {

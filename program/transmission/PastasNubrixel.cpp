@@ -22,8 +22,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
+#include <sys/stat.h>
 
 namespace zub {
 
@@ -40,10 +42,16 @@ void ExecutaSql(const QString& sql, const Parametros& p) {
 void CriaPastaCliente(const QString& pasta) {
     if (pasta.isEmpty() || ExistePasta(pasta))
         return;
-    const QString limpa = QDir::cleanPath(QFileInfo(pasta).absoluteFilePath());
-    if (!QDir().mkpath(QFileInfo(limpa).absolutePath()))
-        LancaErro(erros::CaminhoNaoEncontrado, pasta);
-    CriaPasta(limpa);
+    QString nivel, acima;
+    int err = 0;
+    if (!CriaPastaPorNiveis(pasta, nivel, acima, err))
+        throw Erro(RecusaExplicada,
+                   QStringLiteral("A pasta ") + pasta +
+                       QStringLiteral(" do cliente da transmissão não pode ser criada: ") +
+                       (err == EEXIST || err == ENOTDIR
+                            ? nivel + QStringLiteral(" não é uma pasta (há um arquivo no lugar dela).")
+                            : QStringLiteral("não é possível criar ") + nivel + QStringLiteral(" em ") +
+                                  acima + QStringLiteral(" (") + TextoCausa(err) + QStringLiteral(").")));
 }
 
 const QStringList& TagsParametros() {
@@ -72,11 +80,11 @@ void CompletaParametrosNubrixel() {
     }
     if (novas.isEmpty())
         return;
-    QByteArray conteudo = LeArquivo(arquivoParametrosNubrixel);
+    QByteArray conteudo = LeArquivoParametros(arquivoParametrosNubrixel);
     // A last line without its end must not swallow the first appended tag.
     if (!conteudo.isEmpty() && !conteudo.endsWith('\n'))
         conteudo += "\r\n";
-    GravaArquivoAtomico(arquivoParametrosNubrixel, conteudo + novas);
+    GravaArquivoParametros(arquivoParametrosNubrixel, conteudo + novas);
 }
 
 QString LePastaParametro(const QString& tag, const QString& padrao, bool criaPasta) {
@@ -242,9 +250,12 @@ void pastasNubrixel() {
     recalcula();
     if (!passo([] {
             // The password is kept in it: owner-only from its making, and narrowed when the user's own
-            // file was left readable by others (never through a link, never another's file).
-            if (!ExisteArquivo(arquivoParametrosNubrixel))
-                GravaArquivoAtomico(arquivoParametrosNubrixel, QByteArray(), 0600);
+            // file was left readable by others (never through a link, never another's file). Only
+            // where nothing stands at its name is it made: what stands there is read, or refused.
+            struct stat st {};
+            if (::lstat(QFile::encodeName(arquivoParametrosNubrixel).constData(), &st) != 0 &&
+                errno == ENOENT)
+                GravaArquivoParametros(arquivoParametrosNubrixel, QByteArray());
             else
                 AjustaModoArquivoProprio(arquivoParametrosNubrixel, 0600);
         }))

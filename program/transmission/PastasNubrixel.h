@@ -19,7 +19,8 @@ void CompletaParametrosNubrixel();
 // and log folders): the folders above it as any folder is made, the folder itself owner-only from
 // its making, whatever the umask, since it holds the parameter file with the password and the files
 // sent and received. A folder that exists is left as it is, its permissions and owner included: it
-// may be shared by a group of clerks, or another program's. Raises zub::Erro.
+// may be shared by a group of clerks, or another program's. A folder that cannot be made raises
+// RecusaExplicada naming it, the level that failed and the cause.
 void CriaPastaCliente(const QString& pasta);
 
 // Reads a file or folder tag; an empty value takes `padrao` (written into the file). With
@@ -36,7 +37,9 @@ void LePastasEnvio();
 // Prepares the client: counter file, client folder (made when missing, CriaPastaCliente; one that
 // exists keeps its permissions), parameter file (made owner-only; the user's own file narrowed to
 // owner-only, AjustaModoArquivoProprio), its tags and folders, the emptying of the work and outgoing folders,
-// the user code and password, the proxy settings. Failures go to the error window ("pastasNubrixel"). When
+// the user code and password, the proxy settings. What it refuses of the parameter file or the client
+// folder (RecusaExplicada) is told in a plain box and ends the preparation; other failures go to the
+// error window ("pastasNubrixel"). When
 // another program holds the transmission library's lock of the log folder (TravaDaBibliotecaComOutro), the
 // program is told that another copy runs and ends before anything is emptied. When another installation that
 // runs holds the work or the outgoing folder (PastaClienteNossa), it is told, naming the folder, and

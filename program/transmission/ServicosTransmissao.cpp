@@ -12,7 +12,11 @@
 #include "program/transmission/PonteNubrixel.h"
 #include "qnt500/include/qnt500.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace zub {
 
@@ -24,31 +28,52 @@ void ServicosTransmissao::pastasNubrixel() {
 }
 
 QString ServicosTransmissao::pegaStringXML(const QString& arquivo, const QString& tag, int n, int modo) {
-    return zub::pegaStringXML(arquivo, tag, n, modo);
+    // A parameter file the program refuses to read is told (once in the work) and read as holding
+    // nothing, and so is one that is missing (the preparation has made it, or told why it could not):
+    // the opening of the databases and the provider's maintenance go on without its value.
+    try {
+        return zub::pegaStringXML(arquivo, tag, n, modo);
+    } catch (const Erro& e) {
+        if (e.numero() == erros::ArquivoNaoEncontrado && EhArquivoParametros(arquivo))
+            return {};
+        if (e.numero() != RecusaExplicada)
+            throw;
+        TrataErro(QStringLiteral("pegaStringXML"), e);
+        return {};
+    }
 }
 
 void ServicosTransmissao::gravaStringXML(const QString& arquivo, const QString& tag, const QString& valor) {
     // On a first start the opening copies the stored password before the client is prepared:
-    // the parameter file then begins with that element instead of failing and asking again.
+    // the parameter file then begins with that element instead of failing and asking again. Only
+    // where nothing at all stands at its name (a link that leads nowhere is no missing file); a
+    // client folder that is missing, or has something else in its place, is made or refused here.
+    struct stat st {};
     if (QFileInfo(arquivo) == QFileInfo(caminhoNubrixel + nomeArquivoParametros) &&
-        !QFileInfo::exists(arquivo)) {
+        ::lstat(QFile::encodeName(arquivo).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
         Tenta(QStringLiteral("gravaStringXML"), [&] {
             CriaPastaCliente(caminhoNubrixel);
-            GravaArquivoAtomico(arquivo,
-                                ParaCp1252(QLatin1Char('<') + tag + QLatin1Char('>') + valor +
-                                           QStringLiteral("</") + tag + QStringLiteral(">\r\n")),
-                                0600);
+            GravaArquivoParametros(arquivo, ParaCp1252(QLatin1Char('<') + tag + QLatin1Char('>') + valor +
+                                                       QStringLiteral("</") + tag + QStringLiteral(">\r\n")));
         });
         return;
     }
     zub::gravaStringXML(arquivo, tag, valor);
 }
 
+// A client whose preparation was refused (its plain box has told the place and the cause) has no log
+// file to give the library: the opening neither registers nor validates it, rather than add the
+// library's own refusal of a missing log file.
 void ServicosTransmissao::RegistraParametrosNubrixel() {
-    zub::RegistraParametrosNubrixel();
+    if (!ArqLog.isEmpty())
+        zub::RegistraParametrosNubrixel();
 }
 
 void ServicosTransmissao::ValidaPrestadorNubrixel() {
+    if (ArqLog.isEmpty()) {
+        bUsuarioNubrixelValido = false;
+        return;
+    }
     zub::ValidaPrestadorNubrixel();
 }
 

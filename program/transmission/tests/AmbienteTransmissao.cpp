@@ -116,6 +116,14 @@ void AmbienteTransmissao::restauraServidor() {
     servidor->DefineTratador([this](const qnt500::teste::Pedido& p) { return catalogo(p); });
 }
 
+bool AmbienteTransmissao::abreComTransmissao() {
+    bdPrestador.executa("UPDATE Prestador SET senhaNubrixel = ?", {senhaCertaCodificada});
+    defineServicosAbertura(std::make_shared<ServicosTransmissao>(m_servicos));
+    const bool aberto = AbreBD();
+    defineServicosAbertura(m_servicos);
+    return aberto;
+}
+
 void AmbienteTransmissao::SetUp() {
     AmbientePrograma::SetUp();
     Qnt500DefinePausa(

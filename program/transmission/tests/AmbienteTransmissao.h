@@ -80,6 +80,22 @@ inline QByteArray ExameTransmissao(const QByteArray& seq, const QByteArray& matr
            "\r\n";
 }
 
+// A parameter file that holds every tag with a value: the user code `codigo`, the password `senha` and
+// the client's folders under `cliente` (no "/" at its end), so that the preparation writes nothing
+// into it.
+inline QByteArray ParametrosCompletos(const QString& cliente, const QString& codigo, const QString& senha) {
+    return ("<CodUsuario>" + codigo + "</CodUsuario>\r\n<DirTrab>" + cliente +
+            "/trab/</DirTrab>\r\n<DirProb>" + cliente + "/problema/</DirProb>\r\n<Controle>" + senha +
+            "</Controle>\r\n<DirOrig>" + cliente + "/envio/</DirOrig>\r\n<DirBackup>" + cliente +
+            "/backup/</DirBackup>\r\n<DirDest>" + cliente +
+            "/recebimento/</DirDest>\r\n<Porta></Porta>\r\n<Maquina></Maquina>\r\n<DominioUsuarioRede>"
+            "</DominioUsuarioRede>\r\n<UsuarioRede></UsuarioRede>\r\n<SenhaUsuarioRede></"
+            "SenhaUsuarioRede>\r\n"
+            "<ArqLog>" +
+            cliente + "/logs/nubrixel_log.txt</ArqLog>\r\n")
+        .toUtf8();
+}
+
 // The program's windows for the transmission library installed, `janela` as the progress window
 // of its transfers; and all of them taken away again.
 void InstalaJanelasBiblioteca(std::shared_ptr<JanelaProgressoTransmissao> janela);
@@ -147,6 +163,10 @@ protected:
     bool pastasCurtas = false;
     // The short folder, with its "/" (empty until made).
     QString pastaCurta;
+    // The start-up's opening of the databases with the transmission's services, the provider's stored
+    // password the one the server knows (the program's services installed again afterwards). True
+    // when the databases opened.
+    bool abreComTransmissao();
     // What the start-up does when the program is opened again: the library's state forgotten, the
     // counter and the folders read again (the emptying run), the library registered and the provider
     // validated; the dialogs shown so far forgotten.

@@ -12,6 +12,8 @@
 #include "testsupport/Referencia.h"
 #include "testsupport/RegistroSMH.h"
 
+#include "testsupport/ModoDono.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -105,6 +107,25 @@ protected:
         return QDir(pasta).entryList(QDir::Files, QDir::Name);
     }
 };
+
+// The conversion's work folder of the program folder: made owner-only whatever the umask; one that
+// exists keeps its mode.
+TEST_F(Conversao, PastaDeTrabalhoNovaSoDoDonoAQueExisteFicaComoEstava) {
+    const teste::UmaskDoTeste usual(022);
+    grava("pdf/laudo1.pdf", Pdf(2000, 'a'));
+    grava("pdf/Laudo Dois.PDF", Pdf(3000, 'b'));
+    for (const int modo : {-1, 0755, 02770}) {
+        SCOPED_TRACE(modo);
+        QDir(PastaTrabalhoDados()).removeRecursively();
+        if (modo >= 0) {
+            ASSERT_TRUE(QDir().mkpath(PastaTrabalhoDados()));
+            ASSERT_EQ(::chmod(QFile::encodeName(PastaTrabalhoDados()).constData(), mode_t(modo)), 0);
+        }
+        converte("035", Entrada("SMH01234.035"), "SMHD457316804513020012340001007150324");
+        EXPECT_EQ(teste::ModoDonoDe(QDir::cleanPath(PastaTrabalhoDados())).modo, modo >= 0 ? modo : 0700);
+        EXPECT_TRUE(QFile::exists(natural("SMH01234.035")));
+    }
+}
 
 TEST_F(Conversao, CadaTipoSaiByteAByteComoAsTabelas) {
     grava("pdf/laudo1.pdf", Pdf(2000, 'a'));

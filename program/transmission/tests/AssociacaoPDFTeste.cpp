@@ -5,6 +5,7 @@
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/ModoDono.h"
 #include "testsupport/RegistroSMH.h"
+#include "testsupport/SemLeitura.h"
 
 #include <QDir>
 #include <QFile>
@@ -470,6 +471,62 @@ TEST_F(Associacao, ArquivoDeTrabalhoQueJaExisteNaoEhSeguidoNemMudado) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         roda(c);
+    }
+}
+
+// What keeps the work file from being made beside the billing file (a folder at its name, a folder the
+// user may not write): a plain box naming the place and the cause, never the error window; the billing
+// file and the folder stay as they were.
+TEST_F(Associacao, ArquivoDeTrabalhoQueNaoSeFazEDitoNumaCaixa) {
+    pdf("x.pdf");
+    const QByteArray f =
+        Arquivo({Cabecalho(), Nota("00001", "0108"), Exame("01", "1", "A"), Exame("02", "2", "B")});
+    const QString smh = caminho("SMH"), trabalho = caminho("SMH/auxzub.txt");
+    const struct {
+        const char* nome;
+        bool pasta;       // a folder at the work file's name (with a file in it)
+        bool semGravacao; // the billing file's folder cannot be written (as another user when root)
+        const char* causa;
+    } casos[] = {
+        {"uma pasta no lugar do arquivo de trabalho", true, false, "há uma pasta"},
+        {"a pasta do arquivo não se grava", false, true, "não há permissão de gravação"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(trabalho).removeRecursively();
+        AssociacaoPDF a;
+        ASSERT_TRUE(carrega(a, f));
+        if (c.pasta) {
+            ASSERT_TRUE(QDir().mkpath(trabalho));
+            gravaArquivo("SMH/auxzub.txt/dentro.txt", "fica");
+        }
+        a.marcaExame(2, true, false);
+        a.marcaPDF(0, true);
+        dialogos().limpa();
+        dialogos().responde(Resposta::Sim);
+        bool gerado = true;
+        const auto gera = [&] { gerado = a.GeraArquivoAssociado(); };
+        if (c.semGravacao) {
+            ASSERT_EQ(::chmod(QFile::encodeName(smh).constData(), 0555), 0);
+            ASSERT_TRUE(teste::ComoOutroUsuario(pasta(), [&] {
+                ASSERT_EQ(::chmod(QFile::encodeName(smh).constData(), 0555), 0);
+                gera();
+            }));
+            ::chmod(QFile::encodeName(smh).constData(), 0755);
+        } else {
+            gera();
+        }
+        EXPECT_FALSE(gerado);
+        for (const auto& e : dialogos().exibidas())
+            EXPECT_NE(e.tipo, teste::Exibicao::Erro) << e.erro.descricao.toStdString();
+        const QStringList m = dialogos().mensagens();
+        ASSERT_EQ(m.size(), 2) << m.join("|").toStdString();
+        EXPECT_TRUE(m[1].contains(trabalho) && m[1].contains(QString::fromUtf8(c.causa)))
+            << m[1].toStdString();
+        EXPECT_EQ(leArquivo("SMH/SMH01234.035"), f);
+        if (c.pasta) {
+            EXPECT_EQ(leArquivo("SMH/auxzub.txt/dentro.txt"), "fica");
+        }
     }
 }
 

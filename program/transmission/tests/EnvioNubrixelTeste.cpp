@@ -12,6 +12,7 @@
 #include "program/core/Globais.h"
 #include "program/core/MarcadorCritica.h"
 #include "program/core/Nubrixel.h"
+#include "program/core/bd/Bancos.h"
 #include "program/transmission/BufferBiblioteca.h"
 #include "program/transmission/EnvioNubrixel.h"
 #include "program/transmission/EnvioPendente.h"
@@ -958,7 +959,7 @@ TEST_F(EnvioNubrixelFins, ChecagemQueJaDisseSeuErroParaAPressao) {
         {"arquivo de parâmetros inconsistente",
          [&](EstradaQueRelePastas&) { grava(parametros, original + "<x>"); }, 1, 0},
         // The file checked whole, then, as the folders are read again, something that is not a file in
-        // its place: the error window given up.
+        // its place: told in a plain box naming it.
         {"pastas relidas com erro",
          [&](EstradaQueRelePastas& e) {
              e.antes = [&] {
@@ -966,7 +967,7 @@ TEST_F(EnvioNubrixelFins, ChecagemQueJaDisseSeuErroParaAPressao) {
                  QDir().mkpath(parametros);
              };
          },
-         0, 1},
+         1, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -981,6 +982,8 @@ TEST_F(EnvioNubrixelFins, ChecagemQueJaDisseSeuErroParaAPressao) {
         QDir(parametros).removeRecursively();
         grava(parametros, original);
         EXPECT_EQ(dialogos().mensagens().size(), c.caixas) << dialogos().mensagens().join("|").toStdString();
+        for (const QString& m : dialogos().mensagens())
+            EXPECT_TRUE(m.contains(parametros)) << m.toStdString();
         EXPECT_EQ(std::count_if(dialogos().exibidas().begin(), dialogos().exibidas().end(),
                                 [](const teste::Exibicao& e) { return e.tipo == teste::Exibicao::Erro; }),
                   c.janelasDeErro);

@@ -10,6 +10,7 @@
 #include "program/transmission/HistoricoNubrixel.h"
 #include "program/transmission/PonteNubrixel.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
+#include "testsupport/ModoDono.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,46 @@ protected:
         return r;
     }
 };
+
+// The return file lists the provider's sent files: one the program makes is owner-only whatever the
+// umask; the user's own that was there keeps its mode, and another user's its mode and owner (as
+// root), as the client folder does; either way it holds this query's pages alone.
+TEST_F(Historico, ArquivoDeRetornoNovoSoDoDonoOQueExisteFicaComoEstava) {
+    const teste::UmaskDoTeste usual(022);
+    const QString arquivo = caminhoNubrixel + "qntretorno.xml";
+    const struct {
+        const char* nome;
+        int modo;       // -1: no file before
+        bool outroDono; // given to another user (root only)
+        int modoDepois;
+    } casos[] = {
+        {"nenhum arquivo", -1, false, 0600},
+        {"arquivo do usuário legível pelo grupo", 0640, false, 0640},
+        {"arquivo de outro usuário", 0666, true, 0666},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(arquivo);
+        if (c.modo >= 0) {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("de antes\r\n");
+            f.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(arquivo).constData(), mode_t(c.modo)), 0);
+            if (c.outroDono && !teste::DaAOutroUsuario(arquivo))
+                continue; // only root can give a file away
+        }
+        const teste::ModoDono antes = teste::ModoDonoDe(arquivo);
+        respondeComPaginas(ConsultaEnviados, {Pagina1});
+        HistoricoNubrixel h;
+        h.ConsultaHistoricoNubrixel("e", true);
+        teste::ModoDono esperado{c.modoDepois, ::geteuid(), ::getegid()};
+        if (c.modo >= 0)
+            esperado = {c.modoDepois, antes.uid, antes.gid};
+        EXPECT_EQ(teste::ModoDonoDe(arquivo), esperado);
+        EXPECT_EQ(LeArquivo(arquivo).toStdString(), Pagina1);
+    }
+}
 
 TEST_F(Historico, TresPaginasJuntasNoArquivoDeRetornoEListadasDaMaisNova) {
     respondeComPaginas(ConsultaEnviados, {Pagina1, Pagina2, Pagina3});

@@ -43,14 +43,7 @@ protected:
         return {
             // The opening of the databases: the stored password copied into a new parameter file, then
             // the client prepared.
-            {"início",
-             [this] {
-                 bdPrestador.executa("UPDATE Prestador SET senhaNubrixel = ?", {senhaCertaCodificada});
-                 defineServicosAbertura(std::make_shared<ServicosTransmissao>(m_servicos));
-                 ASSERT_TRUE(AbreBD());
-                 defineServicosAbertura(m_servicos);
-             },
-             true, false},
+            {"início", [this] { ASSERT_TRUE(abreComTransmissao()); }, true, false},
             // The transmission windows (and the options' OK) prepare the client anew; the password asked
             // for a new parameter file is not given.
             {"janelas da transmissão",
@@ -158,16 +151,7 @@ TEST_F(ModosCliente, ArquivoDeParametrosQueExisteSoOProprioSeRestringe) {
     const QString fora = caminho("fora");
     ASSERT_TRUE(QDir().mkpath(fora));
     const QString cliente = caminho("cliente");
-    const QByteArray completo =
-        ("<CodUsuario>" + sCodigoNubrixel + "</CodUsuario>\r\n<DirTrab>" + cliente +
-         "/trab/</DirTrab>\r\n<DirProb>" + cliente + "/problema/</DirProb>\r\n<Controle>" +
-         senhaCertaCodificada + "</Controle>\r\n<DirOrig>" + cliente + "/envio/</DirOrig>\r\n<DirBackup>" +
-         cliente + "/backup/</DirBackup>\r\n<DirDest>" + cliente +
-         "/recebimento/</DirDest>\r\n<Porta></Porta>\r\n<Maquina></Maquina>\r\n<DominioUsuarioRede>"
-         "</DominioUsuarioRede>\r\n<UsuarioRede></UsuarioRede>\r\n<SenhaUsuarioRede></SenhaUsuarioRede>\r\n"
-         "<ArqLog>" +
-         cliente + "/logs/nubrixel_log.txt</ArqLog>\r\n")
-            .toUtf8();
+    const QByteArray completo = teste::ParametrosCompletos(cliente, sCodigoNubrixel, senhaCertaCodificada);
     const QString arquivo = cliente + "/NubrixelAutoParms.xml";
     const QString alvo = fora + "/parametros.xml";
     const auto grava = [&](const QString& c) {
