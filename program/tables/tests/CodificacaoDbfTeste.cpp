@@ -885,7 +885,8 @@ TEST_F(CodificacaoDbf, TextoRealComSinaisSemPaginaGravadoSemPergunta) {
                           "SAÚDE",
                           "PÕE",
                           "AÇÕES",
-                          "ÀS 8H"};
+                          "ÀS 8H",
+                          "DIPIRONA SÓDICA\u00A0500MG"};
     QStringList falhas;
     for (const bool comDicionario : {true, false}) {
         std::optional<tabelas_verdadeiras::DicionarioEm> semDicionario;
