@@ -965,47 +965,57 @@ void TabelaDbf::Decide(const std::vector<TabelaDbf*>& tabelas, const EscolheCodi
         motivo = DuvidaDbf::Motivo::Indecisa;
     // Why a reading cannot be stored, empty where it can: it makes the text one of both
     // encodings (where nothing decided; where the driver byte disagreed, the answer covers the
-    // fields shown, UTF-8's included), or holds what no text may.
-    const auto naoLe = [&](bool emUtf8) -> QString {
+    // fields shown, UTF-8's included), or holds what no text may, or DOS text (`dos`).
+    struct PorQue {
+        QString texto;
+        bool dos = false;
+    };
+    const auto naoLe = [&](bool emUtf8) -> PorQue {
         if (motivo == DuvidaDbf::Motivo::Indecisa) {
             if (emUtf8 && p.indicios.cp1252())
-                return QStringLiteral("o texto misturaria as codificações: ") +
-                       TextoMistura(p.ambas, p.sinal1252());
+                return {QStringLiteral("o texto misturaria as codificações: ") +
+                        TextoMistura(p.ambas, p.sinal1252())};
             if (!emUtf8 && p.indicios.soUtf8.achado())
-                return QStringLiteral("o texto misturaria as codificações: ") +
-                       TextoMistura(p.soUtf8, p.ambas);
+                return {QStringLiteral("o texto misturaria as codificações: ") +
+                        TextoMistura(p.soUtf8, p.ambas)};
         }
         const Lixo& l = emUtf8 ? p.lixoUtf8 : p.lixo1252;
-        return l.achado() ? TextoLixo(l)
-               : !emUtf8 && p.dos.achado()
-                   ? TextoDos(p.dos) + QStringLiteral(": texto de uma página de código do DOS")
-                   : QString();
+        if (l.achado())
+            return {TextoLixo(l)};
+        if (!emUtf8 && p.dos.achado())
+            return {TextoDos(p.dos) + QStringLiteral(": texto de uma página de código do DOS"), true};
+        return {};
     };
+    const QString gravaComAPagina =
+        QStringLiteral(" Grave a tabela com a página de código indicada no cabeçalho (o "
+                       "byte de idioma do dBase) e importe-a de novo.");
     if (!motivo) {
         // Decided: the text may still hold what no text may (a DOS code page's letters read in
-        // Windows-1252 make control characters), or DOS text (see SinalDos).
-        if (!utf8 && !p.lixo1252.achado() && p.dos.achado())
+        // Windows-1252 make control characters), or DOS text (kSinaisDos).
+        const PorQue porQue = naoLe(utf8);
+        if (porQue.dos)
             throw Erro(
                 LeitorLinhas::Recusado,
                 QStringLiteral("O texto d%1 parece gravado numa página de código do DOS que o cabeçalho "
-                               "não indica: não é UTF-8, e lido em Windows-1252 %2. Grave a tabela com a "
-                               "página de código indicada no cabeçalho (o byte de idioma do dBase) e "
-                               "importe-a de novo.")
-                    .arg(nome, TextoDos(p.dos)));
-        if (const QString porQue = naoLe(utf8); !porQue.isEmpty())
+                               "não indica: não é UTF-8, e lido em Windows-1252 %2.")
+                        .arg(nome, TextoDos(p.dos)) +
+                    gravaComAPagina);
+        if (!porQue.texto.isEmpty())
             throw Erro(LeitorLinhas::Recusado,
                        QStringLiteral("O texto d%1 está em %2, e nessa leitura %3. Grave o texto em UTF-8, "
                                       "ou indique no cabeçalho da tabela a página de código em que ele está.")
-                           .arg(nome, NomeCodificacao(utf8), porQue));
+                           .arg(nome, NomeCodificacao(utf8), porQue.texto));
     } else {
         const bool cabecalho = *motivo == DuvidaDbf::Motivo::CabecalhoDiz1252;
-        const QString naoUtf8 = naoLe(true), naoCp1252 = naoLe(false);
+        const PorQue porQueCp1252 = naoLe(false);
+        const QString naoUtf8 = naoLe(true).texto, naoCp1252 = porQueCp1252.texto;
         if (!naoUtf8.isEmpty() && !naoCp1252.isEmpty())
             throw Erro(
                 LeitorLinhas::Recusado,
                 QStringLiteral("O texto d%1 não pode ser importado em nenhuma das duas leituras: em UTF-8, "
                                "%2; em Windows-1252, %3.")
-                    .arg(nome, naoUtf8, naoCp1252));
+                        .arg(nome, naoUtf8, naoCp1252) +
+                    (porQueCp1252.dos ? gravaComAPagina : QString()));
         if (!escolhe)
             throw Erro(LeitorLinhas::Recusado,
                        cabecalho ? QStringLiteral("O cabeçalho d%1 diz que o texto está em Windows-1252, mas "
@@ -1037,9 +1047,10 @@ void TabelaDbf::Decide(const std::vector<TabelaDbf*>& tabelas, const EscolheCodi
                            QStringLiteral("O texto d%1 não é mais o da pergunta: ").arg(nome) +
                                LeitorLinhas::TextoMudouNaPergunta());
         utf8 = *escolhida == Codificacao::Utf8;
-        if (const QString porQue = naoLe(utf8); !porQue.isEmpty())
+        if (const PorQue porQue = naoLe(utf8); !porQue.texto.isEmpty())
             throw Erro(LeitorLinhas::Recusado, QStringLiteral("O texto d%1 não pode ser importado em %2: %3.")
-                                                   .arg(nome, NomeCodificacao(utf8), porQue));
+                                                       .arg(nome, NomeCodificacao(utf8), porQue.texto) +
+                                                   (porQue.dos ? gravaComAPagina : QString()));
     }
     for (TabelaDbf* t : pesadas)
         t->m_d->utf8 = utf8;

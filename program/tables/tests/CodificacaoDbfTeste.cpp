@@ -319,7 +319,9 @@ TEST_F(CodificacaoDbf, PerguntaSoOfereceLeiturasQueSePodemGuardar) {
          {"em UTF-8, o texto misturaria as codificações",
           "em Windows-1252, o registro 1 de fhonor.dbf traz na coluna DESC_HON \"SOLU€ÇO\", com o byte 0x80 "
           "(\"€\") fora de lugar; em DOS 850 esses bytes são \"SOLUÇÃO\", e em DOS 860 \"SOLUÇ╟O\": texto de "
-          "uma página de código do DOS"}},
+          "uma página de código do DOS. Grave a tabela com a página de código indicada no cabeçalho (o byte "
+          "de "
+          "idioma do dBase) e importe-a de novo."}},
     };
     for (const bool comDicionario : {true, false})
         for (const auto& c : casos)
