@@ -26,13 +26,17 @@
 //        byte and the bytes disagree: asked (Motivo::CabecalhoDiz1252), the answer read for all.
 //      - Else where the rule decides, read so (all ASCII reads alike in both); refused where that
 //        reading holds a character no text may hold (a DOS page's letters in a table that names
-//        no page make control characters in Windows-1252), naming table, record, column, bytes.
+//        no page make control characters in Windows-1252), naming table, record, column, bytes;
+//        and where the Windows-1252 reading holds a DOS page's letters of Portuguese out of place
+//        in words ("SOLUÇÃO" of DOS 850 is "SOLU€ÇO"; the rule of the DOS signs, kSinaisDos in
+//        TabelaDbf.cpp), naming table, record, column, the byte, the word in Windows-1252 and in
+//        DOS 850, and saying to name the page in the header and import again.
 //      - Else (text both readings make and nothing decides) asked (Motivo::Indecisa), whatever
 //        the byte: it is no sign of Windows-1252 where office suites write it for UTF-8.
 //    Asked: the fields that read otherwise, both ways, through `escolhe`. Only a reading that can
 //    be stored is offered: where nothing decided, one that would make the text one of both (the
 //    other fields hold what only the other encoding makes) is not, nor one holding a character
-//    no text may hold; where only one can, it alone is offered (DuvidaDbf::unica), and where none
+//    no text may hold or DOS text; where only one can, it alone is offered (DuvidaDbf::unica), and where none
 //    can, the tables are refused without a question, saying why for each. The tables are read as
 //    the user chose; no answer raises Erro LeitorLinhas::Cancelado. The answer holds for the
 //    bytes asked about: tables whose files changed while the question was open are refused

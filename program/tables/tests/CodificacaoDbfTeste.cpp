@@ -313,6 +313,15 @@ TEST_F(CodificacaoDbf, PerguntaSoOfereceLeiturasQueSePodemGuardar) {
          {"em UTF-8, o texto misturaria as codificações",
           "em Windows-1252, o registro 1 de fhonor.dbf traz na coluna DESC_HON o caractere de controle 0x90 "
           "(o byte 0x90), que não é texto"}},
+        {"nenhuma: o outro campo só em Windows-1252, e nele uma letra do DOS fora de lugar",
+         EmCodigoPagina(QStringLiteral("SOLUÇÃO"), "CP850"),
+         std::nullopt,
+         {"em UTF-8, o texto misturaria as codificações",
+          "em Windows-1252, o registro 1 de fhonor.dbf traz na coluna DESC_HON \"SOLU€ÇO\", com o byte 0x80 "
+          "(\"€\") fora de lugar; em DOS 850 esses bytes são \"SOLUÇÃO\", e em DOS 860 \"SOLUÇ╟O\": texto de "
+          "uma página de código do DOS. Grave a tabela com a página de código indicada no cabeçalho (o byte "
+          "de "
+          "idioma do dBase) e importe-a de novo."}},
     };
     for (const bool comDicionario : {true, false})
         for (const auto& c : casos)
@@ -693,6 +702,224 @@ TEST_F(CodificacaoDbf, TextoDoDosSemPaginaNoCabecalhoRecusadoPeloControle) {
                 "UTF-8, ou indique no cabeçalho da tabela a página de código em que ele está.");
         NadaGravado();
     }
+}
+
+// A table whose byte names no code page (or Windows-1252), its text written in a DOS code page
+// without a byte Windows-1252 leaves unassigned: refused where a letter of Portuguese reads as a
+// sign or a letter out of place in Windows-1252, naming the table, the record, the column, the
+// byte, the word in Windows-1252 and in DOS 850 (and DOS 860 where it differs), and saying to
+// name the page in the header; nothing stored.
+TEST_F(CodificacaoDbf, TextoDoDosSemPaginaNoCabecalhoRecusadoPelaLetraForaDeLugar) {
+    const struct {
+        const char* pagina;
+        quint8 byte;
+        QString texto;
+        QString sinal; // what the refusal says of the sign
+    } casos[] = {
+        {"CP850", 0x00, QStringLiteral("SORO SOLUÇÃO"),
+         "o registro 2 de fdesp.dbf traz na coluna DESC_DESP \"SOLU€ÇO\", com o byte 0x80 (\"€\") fora de "
+         "lugar; em DOS 850 esses bytes são \"SOLUÇÃO\", e em DOS 860 \"SOLUÇ╟O\""},
+        {"CP850", 0x03, QStringLiteral("SOLUÇÃO FISIOLÓGICA"),
+         "o registro 2 de fdesp.dbf traz na coluna DESC_DESP \"SOLU€ÇO\", com o byte 0x80 (\"€\") fora de "
+         "lugar; em DOS 850 esses bytes são \"SOLUÇÃO\""},
+        {"CP850", 0x57, QStringLiteral("FISIOLÓGICA"),
+         "\"FISIOLàGICA\", com o byte 0xE0 (\"à\") fora de lugar; em DOS 850 esses bytes são "
+         "\"FISIOLÓGICA\""},
+        {"CP850", 0x00, QStringLiteral("DESCARTÁVEL"),
+         "\"DESCARTµVEL\", com o byte 0xB5 (\"µ\") fora de lugar; em DOS 850 esses bytes são "
+         "\"DESCARTÁVEL\""},
+        {"CP850", 0x00, QStringLiteral("ação"),
+         "\"a‡Æo\", com o byte 0x87 (\"‡\") fora de lugar; em DOS 850 esses bytes são \"ação\""},
+        {"CP860", 0x00, QStringLiteral("NÃO"),
+         "\"NŽO\", com o byte 0x8E (\"Ž\") fora de lugar; em DOS 850 esses bytes são \"NÄO\", e em DOS 860 "
+         "\"NÃO\""},
+        {"CP437", 0x58, QStringLiteral("sonda nº 12"),
+         "\"n§\", com o byte 0xA7 (\"§\") fora de lugar; em DOS 850 esses bytes são \"nº\""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString() + " " + c.pagina);
+        Recomeca();
+        escrevePar(Linhas({"CONSULTA", EmCodigoPagina(c.texto, c.pagina)}), c.byte, Linhas({"VISITA"}),
+                   c.byte);
+        EXPECT_EQ(importaPar(), Resultado::Falha);
+        EXPECT_FALSE(pergunta().has_value());
+        EXPECT_FALSE(pergunta(true).has_value());
+        ASSERT_EQ(dialogos().mensagens().size(), 1);
+        const QString m = dialogos().mensagens().first();
+        EXPECT_TRUE(m.startsWith(
+            "O texto das tabelas fdesp.dbf e fhonor.dbf da pasta " + QDir(m_pasta).absolutePath() +
+            " parece gravado numa página de código do DOS que o cabeçalho não indica: não "
+            "é UTF-8, e lido em Windows-1252 o registro 2 de fdesp.dbf traz na coluna "
+            "DESC_DESP "))
+            << m.toStdString();
+        EXPECT_TRUE(m.contains(c.sinal)) << m.toStdString();
+        EXPECT_TRUE(
+            m.endsWith(". Grave a tabela com a página de código indicada no cabeçalho (o byte de idioma "
+                       "do dBase) e importe-a de novo."))
+            << m.toStdString();
+        NadaGravado();
+    }
+}
+
+// Realistic Portuguese words of medical supplies written in DOS 850, 860 and 437 (each where the
+// page carries it) in capitals, small letters and as titles, in a table whose byte names no code
+// page or Windows-1252, with and without the spelling dictionary: never stored; refused naming
+// the record and the column that hold them.
+TEST_F(CodificacaoDbf, TextoDoDosSemPaginaNoCabecalhoNuncaGravadoMudado) {
+    const QStringList palavras = {
+        "SOLUÇÃO",
+        "SOLUÇÃO FISIOLÓGICA",
+        "ESPÉCULO VAGINAL DESCARTÁVEL",
+        "CORAÇÃO",
+        "INJEÇÃO",
+        "ÁGUA PARA INJEÇÃO",
+        "LÂMINA DE BISTURI",
+        "CÁPSULA",
+        "PÓ PARA SUSPENSÃO",
+        "AVÓ",
+        "SUPOSITÓRIO",
+        "DIÁRIA DE UTI",
+        "AÇÚCAR",
+        "SACHÊ",
+        "MÊS",
+        "PEÇA",
+        "SESSÃO",
+        "ALGODÃO",
+        "MÃE",
+        "IRMÃ",
+        "CLORETO DE SÓDIO",
+        "DRÁGEA",
+        "TERMÔMETRO",
+        "VOCÊ",
+        "SONDA Nº 12",
+        "1ª DOSE",
+        "CONSERVAR A 8°C",
+        "VITAMINA B12 10µG",
+        "METRO QUADRADO M²",
+        "PRECISÃO ±5%",
+        "CLÍNICA SÃO LUCAS",
+        "LAB. PEÑA",
+    };
+    const QList<quint8> bytes = {0x00, 0x03, 0x57, 0x58, 0x59};
+    QStringList falhas;
+    int tabelas = 0, porPagina[3] = {};
+    const char* paginas[] = {"CP850", "CP860", "CP437"};
+    for (const bool comDicionario : {true, false}) {
+        std::optional<tabelas_verdadeiras::DicionarioEm> semDicionario;
+        if (!comDicionario)
+            semDicionario.emplace(caminho("nenhum/pt_BR"));
+        for (int p = 0; p < 3; ++p)
+            for (const QString& palavra : palavras)
+                for (const tabelas_verdadeiras::Caixa caixa :
+                     {tabelas_verdadeiras::Caixa::Maiusculas, tabelas_verdadeiras::Caixa::Minusculas,
+                      tabelas_verdadeiras::Caixa::Titulo}) {
+                    const QString texto = tabelas_verdadeiras::NaCaixa(palavra, caixa);
+                    if (!CabeEm(texto, paginas[p]))
+                        continue;
+                    const quint8 byte = bytes[tabelas++ % bytes.size()];
+                    ++porPagina[p];
+                    Recomeca();
+                    escrevePar(Linhas({"CONSULTA", EmCodigoPagina(texto, paginas[p])}), byte,
+                               Linhas({"VISITA"}), byte);
+                    dialogos().responde(Resposta::Sim);
+                    const Resultado r = importaPar();
+                    const QString onde = QStringLiteral("%1 0x%2 %3 %4: ")
+                                             .arg(paginas[p])
+                                             .arg(byte, 2, 16, QLatin1Char('0'))
+                                             .arg(comDicionario ? "com dicionário" : "sem dicionário", texto);
+                    if (r == Resultado::Sucesso)
+                        falhas << onde + QStringLiteral("gravado: ") + Despesas().join(u'|');
+                    else if (conta("TabDespesa") != 1 || conta("TabHonorario") != 0)
+                        falhas << onde + QStringLiteral("recusado, e a tabela mudou");
+                    else if (pergunta().has_value() || pergunta(true).has_value())
+                        falhas << onde + QStringLiteral("perguntado");
+                    else if (!dialogos().mensagens().value(0).contains(
+                                 "o registro 2 de fdesp.dbf traz na coluna DESC_DESP "))
+                        falhas << onde + QStringLiteral("recusado sem dizer onde: ") +
+                                      dialogos().mensagens().join(u'|');
+                }
+    }
+    EXPECT_GE(porPagina[0], 2 * 80);
+    EXPECT_GE(porPagina[1], 2 * 80);
+    EXPECT_GE(porPagina[2], 2 * 20);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " de " << tabelas << " falhas; as primeiras:\n"
+                                  << qPrintable(falhas.mid(0, 15).join(u'\n'));
+}
+
+// What Windows-1252 and UTF-8 tables write beside their words (units, ordinals, degrees, signs,
+// makers' names of other languages, words closing in an accent), in capitals, small letters and
+// as titles, in a table whose byte names no code page: stored as written, without a question,
+// with and without the spelling dictionary (Windows-1252), with it (UTF-8).
+TEST_F(CodificacaoDbf, TextoRealComSinaisSemPaginaGravadoSemPergunta) {
+    QStringList textos = tabelas_verdadeiras::vocabulario::Sinais;
+    textos += QStringList{"VITAMINA B12 10µG",
+                          "ESPÉCULO VAGINAL Nº 2",
+                          "AÇÚCAR REFINADO",
+                          "CAFÉ",
+                          "MAÇÃ",
+                          "PÓ PARA SUSPENSÃO",
+                          "ANTÔNIO CÔMODO",
+                          "SÃO JOÃO DO PIAUÍ",
+                          "MONITOR DRÄGER",
+                          "LAB. PEÑA",
+                          "KÖNIGSEE IMPLANTE",
+                          "CREME AVÈNE 50G",
+                          "HØYER SONDA",
+                          "NESTLÉ NAN 400G",
+                          "METRO QUADRADO M²",
+                          "FRALDA BEBÊ",
+                          "PEÇA PÇ",
+                          "OPÇÃO",
+                          "RECEPÇÃO",
+                          "FICÇÃO",
+                          "LENÇOL",
+                          "CALÇA",
+                          "FORÇA",
+                          "ALÇA",
+                          "LINGÜIÇA",
+                          "IRMÃ",
+                          "MANHÃ",
+                          "ÓVULO",
+                          "ÚLTIMO",
+                          "ÍNDICE",
+                          "ÂMBAR",
+                          "ÊXITO",
+                          "SAÚDE",
+                          "PÕE",
+                          "AÇÕES",
+                          "ÀS 8H",
+                          "DIPIRONA SÓDICA\u00A0500MG"};
+    QStringList falhas;
+    for (const bool comDicionario : {true, false}) {
+        std::optional<tabelas_verdadeiras::DicionarioEm> semDicionario;
+        if (!comDicionario)
+            semDicionario.emplace(caminho("nenhum/pt_BR"));
+        for (const bool utf8 : {false, true}) {
+            if (utf8 && !comDicionario)
+                continue; // a question may be the only way where no word decides
+            for (const QString& t : textos)
+                for (const tabelas_verdadeiras::Caixa caixa :
+                     {tabelas_verdadeiras::Caixa::Maiusculas, tabelas_verdadeiras::Caixa::Minusculas,
+                      tabelas_verdadeiras::Caixa::Titulo}) {
+                    const QString texto = tabelas_verdadeiras::NaCaixa(t, caixa);
+                    Recomeca();
+                    escrevePar(Linhas({"CONSULTA", utf8 ? texto.toUtf8() : ParaCp1252(texto)}), 0x00,
+                               Linhas({"VISITA"}), 0x00);
+                    const Resultado r = importaPar();
+                    const QString onde = QStringLiteral("%1 %2 %3: ")
+                                             .arg(utf8 ? "UTF-8" : "Windows-1252",
+                                                  comDicionario ? "com dicionário" : "sem dicionário", texto);
+                    if (r != Resultado::Sucesso)
+                        falhas << onde + QStringLiteral("não gravado: ") + dialogos().mensagens().join(u'|');
+                    else if (Despesas() != QStringList({"CONSULTA", texto}))
+                        falhas << onde + QStringLiteral("gravado mudado: ") + Despesas().join(u'|');
+                    else if (!dialogos().exibidas().isEmpty())
+                        falhas << onde + QStringLiteral("perguntado: ") + dialogos().mensagens().join(u'|');
+                }
+        }
+    }
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " falhas; as primeiras:\n"
+                                  << qPrintable(falhas.mid(0, 15).join(u'\n'));
 }
 
 // A table in the code page its byte names holding what no text may (a control character, a byte

@@ -131,18 +131,35 @@ TEST_F(BrasindiceDbf, ValidaPasta) {
     EXPECT_EQ(semBarra, m_pasta);
 }
 
+// The bytes read in the code page the header names: "Sé" of DOS 850 (0x82 is "é" there) read so
+// where the byte names DOS 850; where it names no page, or Windows-1252, the same bytes are
+// refused, never read as "S‚"; Windows-1252's own "SÉ" is read so.
 TEST_F(BrasindiceDbf, TabelaDecodificaPeloByteDoCabecalho) {
     const QString pasta = m_pasta;
-    // 0x82 is "é" in code page 850 and "‚" in Windows-1252; unset means Windows-1252.
     const struct {
         quint8 ldid;
-        QString esperado;
-    } casos[] = {{0x02, QStringLiteral("Sé")}, {0x00, QStringLiteral("S‚")}, {0x03, QStringLiteral("S‚")}};
+        QByteArray bytes;
+        QString esperado; // empty: refused
+    } casos[] = {{0x02, "S\x82", QStringLiteral("Sé")},
+                 {0x00, "S\x82", {}},
+                 {0x03, "S\x82", {}},
+                 {0x00, "S\xC9", QStringLiteral("SÉ")},
+                 {0x03, "S\xC9", QStringLiteral("SÉ")}};
     for (const auto& c : casos) {
-        EscreveDbf(pasta + "t.dbf", {{"D", 5}}, {{{"S\x82"}}}, c.ldid);
-        TabelaDbf t(pasta, "T");
-        ASSERT_EQ(t.linhas(), 1);
-        EXPECT_EQ(t.texto(0, t.coluna("d")), c.esperado) << int(c.ldid);
+        SCOPED_TRACE(int(c.ldid));
+        EscreveDbf(pasta + "t.dbf", {{"D", 5}}, {{{c.bytes}}}, c.ldid);
+        try {
+            TabelaDbf t(pasta, "T");
+            ASSERT_EQ(t.linhas(), 1);
+            EXPECT_EQ(t.texto(0, t.coluna("d")), c.esperado);
+        } catch (const Erro& e) {
+            EXPECT_TRUE(c.esperado.isEmpty()) << e.descricao().toStdString();
+            EXPECT_EQ(e.numero(), LeitorLinhas::Recusado);
+            EXPECT_TRUE(e.descricao().contains(
+                "o registro 1 de t.dbf traz na coluna D \"S‚\", com o byte 0x82 (\"‚\") fora de lugar; em "
+                "DOS 850 esses bytes são \"Sé\""))
+                << e.descricao().toStdString();
+        }
     }
 }
 
