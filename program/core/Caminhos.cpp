@@ -338,7 +338,8 @@ template <class F> bool PassoArquivoAntigo(F&& passo) {
 // cut, a crashed editor or a copy cut short leave (NULs where the text was, the length kept; bytes
 // of no text), alone or among blank lines (SemLinhaLegivel). A UTF-8 file with a readable line, even
 // one, is read as it always was: its other lines refused one by one and told in one message (but for
-// one with NULs where its text was, or one in another encoding: ExameGerenciador).
+// one with NULs where its text was, one in another encoding, or one with lines in Windows-1252:
+// ExameGerenciador).
 enum class LeituraArquivo { Legivel, Vazio, SemLinhaLegivel };
 
 // Each line of `texto`, whose lines end in LF, with its number from 1 (the text after the last LF is
@@ -409,7 +410,9 @@ LeituraArquivo ComoSeLe(const QByteArray& conteudo) {
 // bytes: NUL bytes in a UTF-8 file, where the text was (FimZerado: a power cut keeps the length and
 // leaves NULs where the last blocks were; NulosNoMeio: NULs elsewhere), whose lines without a NUL are
 // read and the rest made again; a readable file in another encoding (UTF-16 or UTF-32, as a Windows
-// editor saves "Unicode": `gravadoEm`), whose lines that are text in it are read; what cannot be read at all
+// editor saves "Unicode": `gravadoEm`), whose lines that are text in it are read; a file with lines in
+// Windows-1252 or lines that read both ways (EmWindows1252), whose lines are read each in its own
+// encoding (one that reads both ways left out); what cannot be read at all
 // (NaoLido: a folder, a FIFO, a socket or a device, a link to nothing, a file of more than a megabyte, one
 // the program's user may not read), never waited on; and a link to a file, read through it (`link`: where it
 // leads).
