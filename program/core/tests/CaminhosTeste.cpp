@@ -1152,9 +1152,10 @@ namespace {
 enum class Gravacao {
     Utf8,
     Utf8ComMarca,
-    Cp1252, // Windows' "ANSI"
-    Mista,  // of the lines beyond ASCII, the first, third, ... in Windows-1252, the others in UTF-8
-    Utf16,  // Windows' "Unicode", with its byte-order mark
+    Cp1252,        // Windows' "ANSI"
+    Mista,         // of the lines beyond ASCII, the first, third, ... in Windows-1252, the others in UTF-8
+    MistaComMarca, // the same after UTF-8's byte-order mark (a line added by another editor)
+    Utf16,         // Windows' "Unicode", with its byte-order mark
 };
 
 bool SoAscii(const QString& linha) {
@@ -1171,7 +1172,8 @@ QList<int> LinhasEmCp1252(const QStringList& linhas, Gravacao g) {
     for (int i = 0; i < linhas.size(); ++i) {
         if (SoAscii(linhas[i]))
             continue;
-        if (g == Gravacao::Cp1252 || (g == Gravacao::Mista && foraDoAscii % 2 == 0))
+        if (g == Gravacao::Cp1252 ||
+            ((g == Gravacao::Mista || g == Gravacao::MistaComMarca) && foraDoAscii % 2 == 0))
             em << i + 1;
         ++foraDoAscii;
     }
@@ -1179,7 +1181,8 @@ QList<int> LinhasEmCp1252(const QStringList& linhas, Gravacao g) {
 }
 
 QByteArray Grava(const QStringList& linhas, Gravacao g) {
-    QByteArray b = g == Gravacao::Utf8ComMarca ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    QByteArray b = g == Gravacao::Utf8ComMarca || g == Gravacao::MistaComMarca ? QByteArray("\xEF\xBB\xBF")
+                                                                               : QByteArray();
     const QList<int> emCp1252 = LinhasEmCp1252(linhas, g);
     for (int i = 0; i < linhas.size(); ++i)
         b += (emCp1252.contains(i + 1) ? ParaCp1252(linhas[i]) : linhas[i].toUtf8()) + "\r\n";
@@ -1260,6 +1263,7 @@ TEST_F(Caminhos, ArquivoDoEditorLidoNaCodificacaoEmQueEstaGravado) {
                      {"UTF-8 com marca", Gravacao::Utf8ComMarca},
                      {"Windows-1252", Gravacao::Cp1252},
                      {"linhas em UTF-8 e em Windows-1252", Gravacao::Mista},
+                     {"as mesmas depois da marca de UTF-8", Gravacao::MistaComMarca},
                      {"UTF-16", Gravacao::Utf16}};
     const struct {
         const char* nome;
