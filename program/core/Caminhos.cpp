@@ -66,21 +66,35 @@ QString DoArquivo(const QString& chave, const QString& valor) {
 
 // The one message for the lines of "gerenciador.txt" that were refused: the line's own
 // message when it is one, else how many and the first of them. A damaged file never floods
-// the user with one box per line.
-void RelataLinhasRecusadas(int recusadas, const QString& primeira, const QString& motivo) {
-    if (recusadas == 0)
-        return;
-    if (recusadas == 1) {
-        MsgBox(motivo);
-        return;
-    }
+// the user with one box per line. Empty when none was.
+QString TextoLinhasRecusadas(int recusadas, const QString& primeira, const QString& motivo) {
+    if (recusadas <= 1)
+        return recusadas == 0 ? QString() : motivo;
     QString linha = primeira;
     if (linha.size() > 200)
         linha = linha.left(200) + QStringLiteral("...");
-    MsgBox(QStringLiteral("%1 linhas do arquivo gerenciador.txt foram recusadas. A primeira delas:")
+    return QStringLiteral("%1 linhas do arquivo gerenciador.txt foram recusadas. A primeira delas:")
                .arg(recusadas) +
-           QStringLiteral("\r\n") + linha + QStringLiteral("\r\n") + motivo);
+           QStringLiteral("\r\n") + linha + QStringLiteral("\r\n") + motivo;
 }
+
+// The eight globals of the paths file, put back as they were when it goes.
+class GlobaisGuardados {
+public:
+    GlobaisGuardados() {
+        for (const QString& chave : ChavesGerenciador())
+            m_valores << *GlobalDaChave(chave);
+    }
+    ~GlobaisGuardados() {
+        for (qsizetype i = 0; i < m_valores.size(); ++i)
+            *GlobalDaChave(ChavesGerenciador()[i]) = m_valores[i];
+    }
+    GlobaisGuardados(const GlobaisGuardados&) = delete;
+    GlobaisGuardados& operator=(const GlobaisGuardados&) = delete;
+
+private:
+    QStringList m_valores;
+};
 
 // What a paths file that is no UTF-8 text is written in, as far as its bytes tell: UTF-32 or UTF-16
 // by their byte-order mark (`marca` its bytes), UTF-16 without one by a NUL at every other byte (each
@@ -135,6 +149,48 @@ QString ComoEstaGravado(const QByteArray& conteudo, const OutraCodificacao& outr
 
 QByteArray LeArquivoDeCaminhos(const QString& caminho) {
     return LeArquivoLimitado(caminho);
+}
+
+namespace {
+
+// A line with its byte-order marks at the start left out, and how many there were.
+QByteArrayView SemMarcas(QByteArrayView linha, int* marcas = nullptr) {
+    int n = 0;
+    for (; linha.startsWith(leitor_linhas::MarcaUtf8); ++n)
+        linha = linha.sliced(leitor_linhas::MarcaUtf8.size());
+    if (marcas)
+        *marcas = n;
+    return linha;
+}
+
+// Whether the line holds a well-formed UTF-8 sequence of more than one byte.
+bool TemSequenciaUtf8(QByteArrayView linha) {
+    const auto* inicio = reinterpret_cast<const unsigned char*>(linha.data());
+    const auto* fim = inicio + linha.size();
+    for (const unsigned char* p = leitor_linhas::ProximoNaoAscii(inicio, inicio, fim); p < fim;
+         p = leitor_linhas::ProximoNaoAscii(inicio, p, fim)) {
+        if (leitor_linhas::SequenciaUtf8(p, fim) > 0)
+            return true;
+        ++p;
+    }
+    return false;
+}
+
+} // namespace
+
+CodificacaoLinha ComoEstaGravadaALinha(QByteArrayView linha) {
+    linha = SemMarcas(linha);
+    if (leitor_linhas::PrimeiroNaoUtf8(linha) < 0)
+        return CodificacaoLinha::Utf8;
+    return TemSequenciaUtf8(linha) ? CodificacaoLinha::Duvidosa : CodificacaoLinha::Cp1252;
+}
+
+QString TextoDaLinha(QByteArrayView linha) {
+    if (ComoEstaGravadaALinha(linha) != CodificacaoLinha::Cp1252)
+        return TextoDeUtf8(linha);
+    int marcas = 0;
+    const QByteArrayView resto = SemMarcas(linha, &marcas);
+    return QString(marcas, QChar(0xFEFF)) + DeCp1252(resto.toByteArray());
 }
 
 QString ArquivoGerenciador() {
@@ -249,23 +305,44 @@ template <class F> bool PassoArquivoAntigo(F&& passo) {
 }
 
 // How a paths file reads as a whole. It is read line by line, in the encoding its bytes tell
-// (CodificacaoNaoUtf8, else UTF-8). A line is readable when it holds something besides blanks and
-// byte-order marks, and all of it is text: no NUL or other control character (tabs and the CR
-// before the line break are blanks), and no bytes that are no text in that encoding. A file with no
-// readable line says nothing of the paths: it holds nothing but blanks (Vazio), or the bytes a power
+// (CodificacaoNaoUtf8, else each line UTF-8 or Windows-1252: TextoDaLinha). A line is readable when it holds
+// something besides blanks and byte-order marks, and all of it is text: no NUL or other control character
+// (tabs and the CR before the line break are blanks), and no bytes that are no text in that encoding. A file
+// with no readable line says nothing of the paths: it holds nothing but blanks (Vazio), or the bytes a power
 // cut, a crashed editor or a copy cut short leave (NULs where the text was, the length kept; bytes
 // of no text), alone or among blank lines (SemLinhaLegivel). A UTF-8 file with a readable line, even
 // one, is read as it always was: its other lines refused one by one and told in one message (but for
-// one with NULs where its text was, or one in another encoding: ExameGerenciador).
+// one with NULs where its text was, one in another encoding, or one with lines in Windows-1252:
+// ExameGerenciador).
 enum class LeituraArquivo { Legivel, Vazio, SemLinhaLegivel };
 
-// The text of a paths file in the encoding its bytes tell (its byte-order mark left out), its lines
-// ended by LF (ComFimDeLinhaLF): what is no text in that encoding (a unit cut short, bytes that are no
-// UTF-8) reads as U+FFFD.
+// Each line of `texto`, whose lines end in LF, with its number from 1 (the text after the last LF is
+// a line too).
+template <class F> void CadaLinha(const QByteArray& texto, F&& porLinha) {
+    qsizetype inicio = 0;
+    for (qsizetype numero = 1;; ++numero) {
+        const qsizetype fim = texto.indexOf('\n', inicio);
+        porLinha(numero, QByteArrayView(texto).sliced(inicio, (fim < 0 ? texto.size() : fim) - inicio));
+        if (fim < 0)
+            return;
+        inicio = fim + 1;
+    }
+}
+
+// The text of a paths file in the encoding its bytes tell, its lines ended by LF (ComFimDeLinhaLF):
+// UTF-16 or UTF-32 (its byte-order mark left out), where what is no text (a unit cut short) reads as
+// U+FFFD; else each line as TextoDaLinha reads it (a Duvidosa line with U+FFFD).
 QString TextoDoArquivo(const QByteArray& conteudo) {
     const std::optional<OutraCodificacao> outra = CodificacaoNaoUtf8(conteudo);
-    if (!outra)
-        return TextoDeUtf8(ComFimDeLinhaLF(conteudo));
+    if (!outra) {
+        QString texto;
+        CadaLinha(ComFimDeLinhaLF(conteudo), [&](qsizetype numero, QByteArrayView linha) {
+            if (numero > 1)
+                texto += QLatin1Char('\n');
+            texto += TextoDaLinha(linha);
+        });
+        return texto;
+    }
     const QByteArrayView bytes = QByteArrayView(conteudo).sliced(outra->marca);
     QStringDecoder decodifica(outra->codificacao, QStringDecoder::Flag::Stateless);
     QString texto = decodifica.decode(bytes);
@@ -307,7 +384,9 @@ LeituraArquivo ComoSeLe(const QByteArray& conteudo) {
 // bytes: NUL bytes in a UTF-8 file, where the text was (FimZerado: a power cut keeps the length and
 // leaves NULs where the last blocks were; NulosNoMeio: NULs elsewhere), whose lines without a NUL are
 // read and the rest made again; a readable file in another encoding (UTF-16 or UTF-32, as a Windows
-// editor saves "Unicode": `gravadoEm`), whose lines that are text in it are read; what cannot be read at all
+// editor saves "Unicode": `gravadoEm`), whose lines that are text in it are read; a file with lines in
+// Windows-1252 or lines that read both ways (EmWindows1252), whose lines are read each in its own
+// encoding (one that reads both ways left out); what cannot be read at all
 // (NaoLido: a folder, a FIFO, a socket or a device, a link to nothing, a file of more than a megabyte, one
 // the program's user may not read), never waited on; and a link to a file, read through it (`link`: where it
 // leads).
@@ -323,9 +402,18 @@ struct ExameGerenciador {
     QString link;       // a link to a file: its target as the link holds it
     // Another encoding: what it is written in (the words after "está gravado"), and its name.
     QString gravadoEm, nomeCodificacao;
+    // A file of lines in UTF-8 and in Windows-1252 (EmWindows1252): the numbers of the lines in
+    // Windows-1252, and the lines whose encoding cannot be told (Duvidosa), with their two readings.
+    QList<qsizetype> linhasCp1252;
+    struct LinhaDuvidosa {
+        qsizetype numero;
+        QString emCp1252, mista;
+    };
+    QList<LinhaDuvidosa> duvidosas;
     // FimZerado and NulosNoMeio: the lines that hold no NUL (the line the NULs cut is lost with them);
-    // where the first NUL lies (line and byte, from 1) and how many there are. Another encoding: the
-    // lines that are text in it, in UTF-8.
+    // where the first NUL lies (line and byte, from 1) and how many there are. Another encoding, or
+    // lines in Windows-1252: the lines that are text, each in its encoding, in UTF-8 (a Duvidosa line
+    // left out).
     QByteArray linhasLidas;
     qsizetype linhaNula = 0, byteNulo = 0, nulos = 0;
 };
@@ -374,6 +462,55 @@ void EmOutraCodificacao(const QByteArray& conteudo, ExameGerenciador& ex) {
             ex.linhasLidas += linha.toUtf8() + '\n';
 }
 
+// A Duvidosa line read with its well-formed UTF-8 sequences as UTF-8 and every other byte as
+// Windows-1252: what the clerk is shown beside its Windows-1252 reading.
+QString LeituraMista(QByteArrayView linha) {
+    linha = SemMarcas(linha);
+    const auto* inicio = reinterpret_cast<const unsigned char*>(linha.data());
+    const auto* fim = inicio + linha.size();
+    QString texto;
+    for (const unsigned char* p = inicio; p < fim;) {
+        const unsigned char* q = leitor_linhas::ProximoNaoAscii(inicio, p, fim);
+        texto += QLatin1StringView(reinterpret_cast<const char*>(p), q - p);
+        if (q == fim)
+            break;
+        const int n = leitor_linhas::SequenciaUtf8(q, fim);
+        texto += n > 0 ? QString::fromUtf8(reinterpret_cast<const char*>(q), n)
+                       : DeCp1252(QByteArray(1, char(*q)));
+        p = q + std::max(n, 1);
+    }
+    return texto;
+}
+
+// A file that is no UTF-16 or UTF-32 with lines in Windows-1252 (as a Windows editor saves "ANSI"), or
+// lines whose encoding cannot be told: the program writes its paths file in UTF-8 only, so its writer
+// would store those lines in another form than the file holds them, or leave nothing of a line it
+// could not read. Its lines that are text, each in its own encoding, are what can be read of it.
+void EmWindows1252(const QByteArray& conteudo, ExameGerenciador& ex) {
+    if (CodificacaoNaoUtf8(conteudo))
+        return;
+    QByteArray lidas;
+    CadaLinha(ComFimDeLinhaLF(conteudo), [&](qsizetype numero, QByteArrayView linha) {
+        switch (ComoEstaGravadaALinha(linha)) {
+        case CodificacaoLinha::Duvidosa: {
+            const QByteArrayView semFim = linha.endsWith('\r') ? linha.chopped(1) : linha;
+            ex.duvidosas.append({numero, DeCp1252(SemMarcas(semFim).toByteArray()), LeituraMista(semFim)});
+            return;
+        }
+        case CodificacaoLinha::Cp1252:
+            ex.linhasCp1252.append(numero);
+            break;
+        case CodificacaoLinha::Utf8:
+            break;
+        }
+        const QString texto = TextoDaLinha(linha);
+        if (ComoELinha(texto) == Linha::Legivel)
+            lidas += texto.toUtf8() + '\n';
+    });
+    if (!ex.linhasCp1252.isEmpty() || !ex.duvidosas.isEmpty())
+        ex.linhasLidas = lidas;
+}
+
 // The cause of a failure to open or read (errno `erro`), as told after "não pode ser lido".
 QString PorqueNaoLe(int erro) {
     if (erro == EACCES || erro == EPERM)
@@ -419,8 +556,10 @@ ExameGerenciador ExaminaArquivo(const QString& arquivo) {
     case F::Nenhuma: {
         const QByteArray conteudo = QByteArray::fromStdString(a.texto);
         if (!NulosOndeEstavaOTexto(conteudo, ex) &&
-            (ex.leitura = ComoSeLe(conteudo)) == LeituraArquivo::Legivel)
+            (ex.leitura = ComoSeLe(conteudo)) == LeituraArquivo::Legivel) {
             EmOutraCodificacao(conteudo, ex);
+            EmWindows1252(conteudo, ex);
+        }
         return ex;
     }
     case F::Vazio:
@@ -454,12 +593,58 @@ ExameGerenciador ExaminaGerenciador() {
 }
 
 // What the program could not read whole, and so never writes over: it is put aside first. What cannot
-// be read at all, a file with no readable line, one with NULs where its text was, and one in another
-// encoding (its writer writes UTF-8: the clerk's paths and counter would go with the rest).
+// be read at all, a file with no readable line, one with NULs where its text was, one in another
+// encoding (its writer writes UTF-8: the clerk's paths and counter would go with the rest), and one
+// with lines in Windows-1252 or lines whose encoding cannot be told (the clerk's bytes would be
+// kept nowhere).
 bool NaoLidoPorInteiro(const ExameGerenciador& ex) {
     return !ex.arquivo.isEmpty() &&
            (ex.naoLido || ex.fimZerado || ex.nulosNoMeio || ex.leitura == LeituraArquivo::SemLinhaLegivel ||
-            !ex.gravadoEm.isEmpty());
+            !ex.gravadoEm.isEmpty() || !ex.linhasCp1252.isEmpty() || !ex.duvidosas.isEmpty());
+}
+
+// "a linha 7", "as linhas 2 e 7", "as linhas 1, 2, 3, 4, 5 e outras 3".
+QString NumerosDasLinhas(const QList<qsizetype>& numeros) {
+    constexpr qsizetype citadas = 5;
+    if (numeros.size() == 1)
+        return QStringLiteral("a linha %1").arg(numeros[0]);
+    QStringList n;
+    for (qsizetype i = 0; i < std::min(numeros.size(), citadas); ++i)
+        n << QString::number(numeros[i]);
+    const QString ultima =
+        numeros.size() > citadas ? QStringLiteral("outras %1").arg(numeros.size() - citadas) : n.takeLast();
+    return QStringLiteral("as linhas ") + n.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultima;
+}
+
+// What is wrong with a file of lines in Windows-1252, or whose encoding cannot be told, the sentences
+// that follow "O arquivo <name>": which lines are in Windows-1252, and each line that cannot be told
+// with its two readings.
+QString ComoEstaEmWindows1252(const ExameGerenciador& ex) {
+    QString texto =
+        ex.linhasCp1252.isEmpty()
+            ? QStringLiteral(" não está todo gravado em UTF-8, como o programa o grava.")
+            : (ex.linhasCp1252.size() == 1 ? QStringLiteral(" tem uma linha gravada")
+                                           : QStringLiteral(" tem linhas gravadas")) +
+                  QStringLiteral(
+                      " em Windows-1252 (a página de código ANSI do Windows), e não em UTF-8, como "
+                      "o programa o grava: ") +
+                  NumerosDasLinhas(ex.linhasCp1252) + QLatin1Char('.');
+    constexpr qsizetype citadas = 3;
+    for (qsizetype i = 0; i < std::min(ex.duvidosas.size(), citadas); ++i) {
+        const auto& d = ex.duvidosas[i];
+        texto +=
+            QStringLiteral(" A linha %1 mistura bytes de UTF-8 e de Windows-1252, e não pode ser lida com "
+                           "certeza: em Windows-1252 ela diz «")
+                .arg(d.numero) +
+            LinhaCitada(d.emCp1252) + QStringLiteral("», e com os bytes de UTF-8 lidos em UTF-8, «") +
+            LinhaCitada(d.mista) + QStringLiteral("».");
+    }
+    if (ex.duvidosas.size() == citadas + 1)
+        texto += QStringLiteral(" Outra linha também mistura as duas codificações.");
+    else if (ex.duvidosas.size() > citadas)
+        texto += QStringLiteral(" Outras %1 linhas também misturam as duas codificações.")
+                     .arg(ex.duvidosas.size() - citadas);
+    return texto;
 }
 
 // What is wrong with such a file, the sentence that follows "O arquivo <name>".
@@ -469,6 +654,8 @@ QString ComoEstaDanificado(const ExameGerenciador& ex) {
     if (!ex.gravadoEm.isEmpty())
         return QStringLiteral(" está gravado ") + ex.gravadoEm +
                QStringLiteral(", e não em UTF-8, como o programa o grava.");
+    if (!ex.linhasCp1252.isEmpty() || !ex.duvidosas.isEmpty())
+        return ComoEstaEmWindows1252(ex);
     if (ex.fimZerado)
         return QStringLiteral(" foi danificado: a partir da linha %1 (byte %2) até o fim, ele tem %3 bytes "
                               "nulos (NUL) onde estava o texto, como deixa uma queda de energia.")
@@ -484,6 +671,14 @@ QString ComoEstaDanificado(const ExameGerenciador& ex) {
                QStringLiteral(" linha %1 (byte %2).").arg(ex.linhaNula).arg(ex.byteNulo);
     return QStringLiteral(" não tem nenhuma linha legível: ele foi danificado.");
 }
+
+// The start of what is told of a paths file that is a link to a file: its name and where it leads.
+QString LinkParaOArquivo(const ExameGerenciador& ex) {
+    return QStringLiteral("O arquivo de caminhos ") + ex.arquivo +
+           QStringLiteral(" é um link simbólico para «") + ex.link + QStringLiteral("»");
+}
+
+const QString kTroqueOLink = QStringLiteral("Troque o link por uma cópia do arquivo para o qual ele aponta");
 
 // Refuses to write over what stands in the paths file's place when the program could not read it
 // whole (the start-up puts such a file aside before it makes the file again), and a link (the file
@@ -510,23 +705,31 @@ void ConfereGravacaoGerenciador() {
     const QString& nada = kNadaGravado;
     RecusaNaoLidoPorInteiro(ex);
     if (!ex.link.isEmpty())
-        throw Erro(
-            ContadorRecusado,
-            QStringLiteral("O arquivo de caminhos ") + ex.arquivo +
-                QStringLiteral(" é um link simbólico para «") + ex.link +
-                QStringLiteral("»: o programa não grava através de um link nem no lugar dele, e esse "
-                               "arquivo continua com os valores que tinha. Troque o link por uma cópia "
-                               "do arquivo para o qual ele aponta") +
-                nada);
+        throw Erro(ContadorRecusado, LinkParaOArquivo(ex) +
+                                         QStringLiteral(": o programa não grava através de um link nem no "
+                                                        "lugar dele, e esse arquivo continua com os valores "
+                                                        "que tinha. ") +
+                                         kTroqueOLink + nada);
 }
 
 // The lines of a paths file into the globals, as carregaGerenciador reads them: the lines without
-// "=" or with keys that are not the eight refused, and told in one message.
-void LeLinhasGerenciador(const QByteArray& conteudo) {
-    int recusadas = 0;
+// "=" or with keys that are not the eight refused, and told in one message, or handed back in
+// `recusadas` (empty when none was) for the caller to tell.
+void LeLinhasGerenciador(const QByteArray& conteudo, QString* recusadas = nullptr);
+
+// What LeLinhasGerenciador refuses of `conteudo`, the globals left as they are.
+QString RecusadasPorLinhas(const QByteArray& conteudo) {
+    const GlobaisGuardados guardados;
+    QString texto;
+    LeLinhasGerenciador(conteudo, &texto);
+    return texto;
+}
+
+void LeLinhasGerenciador(const QByteArray& conteudo, QString* recusadas) {
+    int quantas = 0;
     QString primeira, motivo;
     auto recusa = [&](const QString& linha, const QString& porque) {
-        if (recusadas++ == 0) {
+        if (quantas++ == 0) {
             primeira = linha;
             motivo = porque;
         }
@@ -561,6 +764,17 @@ void LeLinhasGerenciador(const QByteArray& conteudo) {
                 contadorNubrixel.clear();
             return;
         }
+        // What a line read in the wrong encoding shows where its bytes were: no path, no counter holds
+        // it (a folder made under it would stand beside the clerk's own).
+        if (valor.contains(QChar(QChar::ReplacementCharacter))) {
+            recusa(linha, QStringLiteral("O parâmetro ") + *chave +
+                              QStringLiteral(" do arquivo gerenciador.txt contém o caractere de substituição "
+                                             "(U+FFFD), que fica no lugar de bytes lidos na codificação "
+                                             "errada."));
+            if (contador)
+                contadorNubrixel.clear();
+            return;
+        }
         if (contador && !valor.isEmpty() && !ContadorValido(valor))
             // Kept as it is, never taken for a number: every transmission refuses it until the file
             // is put right, and a rewrite of the file keeps it for the user to see.
@@ -569,7 +783,11 @@ void LeLinhasGerenciador(const QByteArray& conteudo) {
     });
     if (leitura.ditoNoInicio)
         contadorNubrixel.clear();
-    RelataLinhasRecusadas(recusadas, primeira, motivo);
+    const QString texto = TextoLinhasRecusadas(quantas, primeira, motivo);
+    if (recusadas)
+        *recusadas = texto;
+    else if (!texto.isEmpty())
+        MsgBox(texto);
 }
 
 // The values a paths file made afresh holds (a new installation's, a damaged file's): the older
@@ -600,31 +818,56 @@ void GravaRefeito() {
     Tenta(QStringLiteral("gravaGerenciador"), [] { MarcaContadorIncerto(CausaMarca::Inicio); });
 }
 
+// Claims the name `destino` for the file `origem` with a second link, which the system refuses when
+// the name is taken (EEXIST), then removes the name `origem` while it still names that file. For a
+// file system whose rename cannot refuse to replace: never a rename there, which would write over
+// whatever came to stand at `destino` after it was looked at. 0, or the errno of the link.
+int LigaSemSubstituir(const QByteArray& origem, const QByteArray& destino) {
+    if (::link(origem.constData(), destino.constData()) != 0)
+        return errno;
+    struct stat antigo {};
+    struct stat novo {};
+    if (::lstat(origem.constData(), &antigo) == 0 && ::lstat(destino.constData(), &novo) == 0 &&
+        antigo.st_dev == novo.st_dev && antigo.st_ino == novo.st_ino)
+        ::unlink(origem.constData());
+    return 0;
+}
+
 // Puts `arquivo` aside in the program folder, whole (renamed, never copied), as
 // "gerenciador.danificado.txt", or "-2", "-3", ... after the last of these names that is taken: never
 // over anything, however many are taken (the name and its place are claimed in one step, so one put
-// there meanwhile is not replaced either). The name it got, or empty with the cause in `porque`.
+// there meanwhile is not replaced either: a rename that refuses to replace, or on a file system
+// without one a second link, LigaSemSubstituir). The name it got, or empty with the cause in `porque`
+// (a file system that has neither refuses it, saying so).
 QString PoeDeLado(const QString& arquivo, QString& porque) {
     const QByteArray origem = QFile::encodeName(arquivo);
+    bool semRenomear = false;
     for (qint64 n = 1;; ++n) {
         const QString nome = caminhoAplicacao + QStringLiteral("gerenciador.danificado") +
                              (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QStringLiteral(".txt");
         const QByteArray destino = QFile::encodeName(nome);
-        int r = ::renameat2(AT_FDCWD, origem.constData(), AT_FDCWD, destino.constData(), RENAME_NOREPLACE);
-        if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
-            // A file system that cannot rename without replacing: the name is looked at first.
-            struct stat st {};
-            if (::lstat(destino.constData(), &st) == 0)
-                errno = EEXIST;
-            else if (errno == ENOENT)
-                r = ::rename(origem.constData(), destino.constData());
+        int erro = 0;
+        if (!semRenomear) {
+            if (::renameat2(AT_FDCWD, origem.constData(), AT_FDCWD, destino.constData(), RENAME_NOREPLACE) ==
+                0)
+                return nome;
+            erro = errno;
+            semRenomear = erro == EINVAL || erro == ENOSYS;
         }
-        if (r == 0)
+        if (semRenomear)
+            erro = LigaSemSubstituir(origem, destino);
+        if (erro == 0)
             return nome;
-        if (errno != EEXIST) {
-            porque = TextoCausa(errno);
-            return {};
-        }
+        if (erro == EEXIST)
+            continue;
+        porque =
+            semRenomear &&
+                    (erro == EPERM || erro == EOPNOTSUPP || erro == ENOSYS || erro == EMLINK || erro == EXDEV)
+                ? QStringLiteral("o sistema de arquivos da pasta do programa não renomeia um arquivo sem "
+                                 "substituir o que houver no novo nome, e não deixou dar a ele um segundo "
+                                 "nome")
+                : TextoCausa(erro);
+        return {};
     }
 }
 
@@ -716,7 +959,8 @@ void CarregaCaminhos() {
     } else if (NaoLidoPorInteiro(ex)) {
         // Not all of it can be read, and nothing of it is thrown away: it is put aside whole under a
         // name of its own, and the file made again with the lines that could be read (NULs where the
-        // text was; another encoding: its lines decoded), the rest from the defaults. What cannot be put
+        // text was; another encoding, or lines in Windows-1252: its lines decoded), the rest from the
+        // defaults; the lines of it that are refused told in the same box. What cannot be put
         // aside stays as it is, and nothing is written in its place (EscreveGerenciador refuses it): the run
         // goes on with the default paths, told.
         QString porque;
@@ -744,23 +988,28 @@ void CarregaCaminhos() {
                 if (!achou)
                     faltam << chave;
             }
+            const QString recusadas = RecusadasPorLinhas(ex.linhasLidas);
             MsgBox(QStringLiteral("O arquivo ") + ex.arquivo + ComoEstaDanificado(ex) +
                        QStringLiteral(" Ele foi guardado como ") + guardado +
-                       (ex.fimZerado             ? QStringLiteral("; as linhas antes deles foram lidas")
-                        : ex.gravadoEm.isEmpty() ? QStringLiteral("; as linhas sem bytes nulos foram lidas")
-                                                 : QStringLiteral("; as linhas legíveis em ") +
-                                                       ex.nomeCodificacao + QStringLiteral(" foram lidas")) +
+                       (ex.fimZerado              ? QStringLiteral("; as linhas antes deles foram lidas")
+                        : !ex.gravadoEm.isEmpty() ? QStringLiteral("; as linhas legíveis em ") +
+                                                        ex.nomeCodificacao + QStringLiteral(" foram lidas")
+                        : ex.nulosNoMeio ? QStringLiteral("; as linhas sem bytes nulos foram lidas")
+                                         : QStringLiteral("; as linhas legíveis foram lidas, cada uma na "
+                                                          "codificação em que está gravada")) +
                        QStringLiteral(", e um novo arquivo de caminhos foi feito com elas") +
                        (faltam.isEmpty() ? QStringLiteral(".")
                                          : QStringLiteral("; voltaram aos valores padrão (confira-os em "
                                                           "'Ferramentas' -> 'Opções'): ") +
                                                faltam.join(QStringLiteral(", ")) + QLatin1Char('.')) +
                        QStringLiteral(" O contador de transmissões será conferido no histórico de arquivos "
-                                      "enviados antes da próxima transmissão."),
+                                      "enviados antes da próxima transmissão.") +
+                       (recusadas.isEmpty() ? QString() : QStringLiteral("\r\n") + recusadas),
                    Botoes::OK, Icone::Exclamacao);
             if (!CaminhosPadrao())
                 return;
-            LeLinhasGerenciador(ex.linhasLidas);
+            QString ditas;
+            LeLinhasGerenciador(ex.linhasLidas, &ditas);
             GravaRefeito();
         }
     } else if (ex.leitura == LeituraArquivo::Vazio) {
@@ -774,6 +1023,17 @@ void CarregaCaminhos() {
                Botoes::OK, Icone::Exclamacao);
         refaz = true;
     } else {
+        // A link to a file is read through, and told now rather than at the first write it refuses
+        // (the options' OK, a send's counter).
+        if (!ex.link.isEmpty())
+            MsgBox(
+                LinkParaOArquivo(ex) +
+                    QStringLiteral(": os caminhos foram lidos do arquivo para o qual ele aponta, mas o "
+                                   "programa não grava através de um link nem no lugar dele: as opções e o "
+                                   "contador de transmissões não poderão ser gravados, e nenhum arquivo "
+                                   "será transmitido enquanto ele for um link. ") +
+                    kTroqueOLink + QLatin1Char('.'),
+                Botoes::OK, Icone::Exclamacao);
         carregaGerenciador();
     }
     if (refaz) {

@@ -53,15 +53,30 @@ QString LinhaCitada(const QString& linha);
 // other byte; a stray NUL is told where it lies.
 QString BytesQueNaoSaoTexto(const QByteArray& conteudo);
 
+// How a line of a paths file that is no UTF-16 or UTF-32 is written, as its bytes tell it (byte-order
+// marks at its start left out). UTF-8: every byte is UTF-8 (ASCII alone included), and it is read as
+// UTF-8, whatever else the file holds. Windows-1252 (the code page a Windows editor saves "ANSI" in):
+// a byte that is no UTF-8, and no well-formed UTF-8 sequence anywhere in the line; read as that code
+// page. Duvidosa: bytes that are no UTF-8 beside a well-formed UTF-8 sequence (halves of two sources,
+// or an accented capital and a sign that UTF-8 reads as one letter): the two readings differ, and
+// nothing tells which one the clerk wrote, so the line is not taken for either.
+enum class CodificacaoLinha { Utf8, Cp1252, Duvidosa };
+CodificacaoLinha ComoEstaGravadaALinha(QByteArrayView linha);
+
+// The text of such a line, in the encoding ComoEstaGravadaALinha tells (its byte-order marks kept as
+// characters). A Duvidosa line reads as UTF-8, each byte that is no UTF-8 as U+FFFD: a text no reader
+// of the file takes for a value.
+QString TextoDaLinha(QByteArrayView linha);
+
 // Each line of "gerenciador.txt" as the file's rule reads it, in order: the key before the first
-// "=" and the value after it, both as they stand (blanks are part of them); no key for a line
-// without "=". The start-up and the counter's reader both read it so: a key written twice takes its
-// last line.
+// "=" and the value after it, both as they stand (blanks are part of them), the line decoded as
+// TextoDaLinha reads it; no key for a line without "=". The start-up and the counter's reader both
+// read it so: a key written twice takes its last line.
 template <class F> void PercorreGerenciador(const QByteArray& conteudoLido, F&& porLinha) {
     const QByteArray conteudo = ComFimDeLinhaLF(conteudoLido);
     for (const std::string_view bruta :
          comum::LinhasSemAparar(std::string_view(conteudo.data(), conteudo.size()))) {
-        const QString linha = TextoDeUtf8(QByteArrayView(bruta.data(), qsizetype(bruta.size())));
+        const QString linha = TextoDaLinha(QByteArrayView(bruta.data(), qsizetype(bruta.size())));
         const qsizetype igual = linha.indexOf(QLatin1Char('='));
         if (igual < 0)
             porLinha(linha, std::optional<QString>(), QString());

@@ -1,11 +1,15 @@
 // What the tests of the paths file and of the counter it holds share: a program folder with the
-// program's globals reset before and after each test, and a text as an editor saves it in UTF-16.
+// program's globals reset before and after each test, a folder that started before, and a text as an
+// editor saves it in UTF-16.
 #pragma once
 
+#include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QString>
 
 namespace {
@@ -19,6 +23,16 @@ protected:
     void TearDown() override {
         zub::ReiniciaGlobais();
         AmbienteTeste::TearDown();
+    }
+    // A folder that started before: no file put aside, its paths file made afresh by a start and the
+    // program's own, its counter sure.
+    void iniciouAntes() {
+        for (const QString& n : QDir(pasta()).entryList({"gerenciador.danificado*"}, QDir::Files))
+            QFile::remove(caminho(n));
+        QFile::remove(caminho("gerenciador.txt"));
+        zub::ReiniciaGlobais();
+        zub::CarregaCaminhos();
+        zub::ConfirmaContador();
     }
 };
 

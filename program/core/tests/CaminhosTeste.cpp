@@ -1,11 +1,14 @@
 #include "plataforma/Erro.h"
+#include "plataforma/Texto.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
+#include "program/core/RegraCodificacao.h"
 #include "program/core/tests/AmbienteCaminhos.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/SemLeitura.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -685,9 +688,11 @@ TEST_F(Caminhos, QueNaoPodeSerPostoDeLadoFicaIntacto) {
     EXPECT_EQ(caminhoBD, "/srv/Zub.mdb");
 }
 
-// A paths file that is a link to a file elsewhere is read through it, and never written through it
-// nor in its place (the file it leads to would keep older values unseen): every writer refuses,
-// saying so and what to do; the link and the file it leads to stay as they were.
+// A paths file that is a link to a file elsewhere is read through it, told at the start in a plain box
+// (its name, where it leads, that nothing will be written through it, and to put a copy in its place),
+// and never written through it nor in its place (the file it leads to would keep older values
+// unseen): every writer refuses, saying so and what to do; the link and the file it leads to stay as
+// they were.
 TEST_F(Caminhos, LinkParaOArquivoNaoEGravadoNemSubstituido) {
     const QString arquivo = caminho("gerenciador.txt"), alvo = caminho("fora/gerenciador.txt");
     CarregaCaminhos();
@@ -701,7 +706,18 @@ TEST_F(Caminhos, LinkParaOArquivoNaoEGravadoNemSubstituido) {
     ReiniciaGlobais();
     dialogos().limpa();
     CarregaCaminhos();
-    EXPECT_EQ(dialogos().mensagens(), QStringList());
+    // Told at the start, once, rather than first at a press.
+    ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join(" | ").toStdString();
+    EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem);
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Exclamacao);
+    EXPECT_EQ(
+        dialogos().exibidas()[0].texto.toStdString(),
+        ("O arquivo de caminhos " + arquivo + " é um link simbólico para «" + alvo +
+         "»: os caminhos foram lidos do arquivo para o qual ele aponta, mas o programa não grava através "
+         "de um link nem no lugar dele: as opções e o contador de transmissões não poderão ser gravados, "
+         "e nenhum arquivo será transmitido enquanto ele for um link. Troque o link por uma cópia do "
+         "arquivo para o qual ele aponta.")
+            .toStdString());
     EXPECT_EQ(caminhoBD, "/srv/clinica/Zub.mdb");
     EXPECT_EQ(ContadorGravado(), "41");
     const QString recusa =
@@ -1052,7 +1068,8 @@ TEST_F(Caminhos, ArquivoEsvaziadoEDitoEFeitoDeNovo) {
         {"NULs em linhas", QByteArray(40, '\0') + "\r\n" + QByteArray(40, '\0') + "\r\n", ilegivel},
         {"NULs e brancos", "  \r\n" + QByteArray(100, '\0') + "\r\n\t \r\n", ilegivel},
         {"bytes ao acaso", binario, ilegivel},
-        {"UTF-8 inválido", "\xC3\x28\xA0\xA1\r\n\xE2\x82\r\n\xFF\xFE\xFD", ilegivel},
+        // No UTF-8, and no text in Windows-1252 either: each line holds a byte it leaves unassigned.
+        {"nem UTF-8 nem Windows-1252", "\xC3\x28\x81\xA1\r\n\x8F\xE2\x82\r\n\xFF\xFE\x9D", ilegivel},
         {"caracteres de controle", "\x01\x02\x1B[0m\x7F\r\n\x1F\r\n", ilegivel},
         {"texto cortado por NULs", "caminhoBD=Dados/Zub" + QByteArray(200, '\0'), ilegivel},
     };
@@ -1126,5 +1143,419 @@ TEST_F(Caminhos, UmaLinhaLegivelBastaParaLerOArquivo) {
         for (const auto& e : dialogos().exibidas())
             EXPECT_FALSE(e.texto.contains("danificado")) << e.texto.toStdString();
         EXPECT_EQ(leArquivo("gerenciador.txt"), c.conteudo) << "o arquivo não foi refeito";
+    }
+}
+
+namespace {
+
+// How a clerk's editor saves the lines of a paths file.
+enum class Gravacao {
+    Utf8,
+    Utf8ComMarca,
+    Cp1252,        // Windows' "ANSI"
+    Mista,         // of the lines beyond ASCII, the first, third, ... in Windows-1252, the others in UTF-8
+    MistaComMarca, // the same after UTF-8's byte-order mark (a line added by another editor)
+    Utf16,         // Windows' "Unicode", with its byte-order mark
+};
+
+bool SoAscii(const QString& linha) {
+    for (const QChar c : linha)
+        if (c.unicode() > 0x7F)
+            return false;
+    return true;
+}
+
+// Which lines (from 1) a file saved so holds in Windows-1252, with bytes beyond ASCII.
+QList<int> LinhasEmCp1252(const QStringList& linhas, Gravacao g) {
+    QList<int> em;
+    int foraDoAscii = 0;
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (SoAscii(linhas[i]))
+            continue;
+        if (g == Gravacao::Cp1252 ||
+            ((g == Gravacao::Mista || g == Gravacao::MistaComMarca) && foraDoAscii % 2 == 0))
+            em << i + 1;
+        ++foraDoAscii;
+    }
+    return em;
+}
+
+QByteArray Grava(const QStringList& linhas, Gravacao g) {
+    QByteArray b = g == Gravacao::Utf8ComMarca || g == Gravacao::MistaComMarca ? QByteArray("\xEF\xBB\xBF")
+                                                                               : QByteArray();
+    const QList<int> emCp1252 = LinhasEmCp1252(linhas, g);
+    for (int i = 0; i < linhas.size(); ++i)
+        b += (emCp1252.contains(i + 1) ? ParaCp1252(linhas[i]) : linhas[i].toUtf8()) + "\r\n";
+    return g == Gravacao::Utf16 ? Utf16(b, false, true) : b;
+}
+
+// The lines of a file that bear the names a clinic gives its folders, as its clerk wrote them: where
+// the bytes beyond ASCII are (paths, the counter, a comment), what each value reads as, and what the
+// start-up refuses of it.
+struct ArquivoDoBalconista {
+    const char* nome;
+    QStringList linhas;
+    QString bd, smh, brasindice, contador; // as read; smh relative to the program folder
+    QString recusa;                        // the refusal its lines get, empty for none
+};
+
+QList<ArquivoDoBalconista> ArquivosDoBalconista() {
+    const QStringList resto = {"caminhoPDF=arquivosPDF/", "caminhoRecursoEletronico=arquivosRecurso/",
+                               "caminhoAuditoria=arquivosAuditoria/", "caminhoNubrixel=nubrixel/"};
+    return {
+        {"os caminhos",
+         QStringList{"caminhoBD=/srv/Clínica São José/ZubCustomiza.mdb"} + resto +
+             QStringList{"contadorNubrixel=41", "pastaSMH=SMH_clínica/",
+                         "pastaBrasindice=/srv/Laboratório Ação/brasíndice/"},
+         "/srv/Clínica São José/ZubCustomiza.mdb", "SMH_clínica/", "/srv/Laboratório Ação/brasíndice/", "41",
+         QString()},
+        {"o contador",
+         QStringList{"caminhoBD=Dados/ZubCustomiza.mdb"} + resto +
+             QStringList{"contadorNubrixel=41º", "pastaSMH=SMH/", "pastaBrasindice=/srv/Ação/brasíndice/"},
+         "Dados/ZubCustomiza.mdb", "SMH/", "/srv/Ação/brasíndice/", "41º",
+         "O contador de transmissões (contadorNubrixel) do arquivo gerenciador.txt não é um número: «41º»."},
+        {"um comentário",
+         QStringList{"# Configuração da Clínica São José", "caminhoBD=Dados/ZubCustomiza.mdb"} + resto +
+             QStringList{"contadorNubrixel=41", "pastaSMH=SMH/", "pastaBrasindice=/srv/Ação/brasíndice/"},
+         "Dados/ZubCustomiza.mdb", "SMH/", "/srv/Ação/brasíndice/", "41",
+         "Não foi encontrado o sinal = em uma das linhas do arquivo gerenciador.txt"},
+    };
+}
+
+// "a linha 7", "as linhas 1 e 7", "as linhas 1, 7 e 8".
+QString NumerosDasLinhas(const QList<int>& n) {
+    if (n.size() == 1)
+        return QString("a linha %1").arg(n[0]);
+    QStringList t;
+    for (const int i : n)
+        t << QString::number(i);
+    const QString ultima = t.takeLast();
+    return "as linhas " + t.join(", ") + " e " + ultima;
+}
+
+// The folders of the program folder and of those below it, as names.
+QStringList Pastas(const QString& raiz) {
+    QStringList nomes;
+    QDirIterator it(raiz, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        nomes << it.next().mid(raiz.size());
+    nomes.sort();
+    return nomes;
+}
+
+} // namespace
+
+// A paths file as the clerk's editor saved it is read as what it is: a line that is UTF-8 as UTF-8
+// (with or without the byte-order mark), a line whose bytes are no UTF-8 as Windows-1252, the code
+// page Windows' "ANSI" saves, wherever the bytes beyond ASCII are (paths, the counter, a comment): the
+// values hold the clerk's characters, never U+FFFD nor any other the file does not hold, and no folder
+// is made under a path read wrong. A file with lines in Windows-1252 is put aside whole at the start
+// (the program keeps its file in UTF-8), made again in UTF-8 from its lines, and told once, with what
+// its lines refuse in the same box; one in UTF-8 is read and left as it is. Each writer then writes
+// UTF-8 with the clerk's paths; one that stands there while the program runs is written over by none
+// (each refuses, its bytes untouched), and the next start puts it aside.
+TEST_F(Caminhos, ArquivoDoEditorLidoNaCodificacaoEmQueEstaGravado) {
+    const QString arquivo = caminho("gerenciador.txt");
+    const struct {
+        const char* nome;
+        Gravacao g;
+    } gravacoes[] = {{"UTF-8", Gravacao::Utf8},
+                     {"UTF-8 com marca", Gravacao::Utf8ComMarca},
+                     {"Windows-1252", Gravacao::Cp1252},
+                     {"linhas em UTF-8 e em Windows-1252", Gravacao::Mista},
+                     {"as mesmas depois da marca de UTF-8", Gravacao::MistaComMarca},
+                     {"UTF-16", Gravacao::Utf16}};
+    const struct {
+        const char* nome;
+        std::function<void()> grava;
+    } gravadores[] = {
+        {"só o início", [] {}},
+        {"opções", [] { EscreveGerenciador(); }},
+        {"contador de uma transmissão", [] { GuardaContador(QStringLiteral("77")); }},
+        {"gravaGerenciador", [] { gravaGerenciador(); }},
+        {"restauração", [] { ElevaContador(QStringLiteral("900")); }},
+    };
+    const QString transmissao =
+        " O contador de transmissões será conferido no histórico de arquivos enviados "
+        "antes da próxima transmissão.";
+    for (const ArquivoDoBalconista& a : ArquivosDoBalconista()) {
+        for (const auto& g : gravacoes) {
+            const QByteArray bytes = Grava(a.linhas, g.g);
+            const QList<int> emCp1252 = LinhasEmCp1252(a.linhas, g.g);
+            const bool guarda = g.g == Gravacao::Utf16 || !emCp1252.isEmpty();
+            for (const auto& w : gravadores) {
+                for (const bool aberto : {false, true}) {
+                    // A file that stands there while the program runs: only one the start puts aside,
+                    // met by a writer.
+                    if (aberto && (!guarda || w.nome == std::string_view("só o início")))
+                        continue;
+                    SCOPED_TRACE(std::string(a.nome) + " / " + g.nome + " / " + w.nome +
+                                 (aberto ? " / com o programa aberto" : ""));
+                    iniciouAntes();
+                    ASSERT_TRUE(QDir().mkpath(caminho("SMH_clínica"))) << "a pasta do balconista";
+                    QFile::remove(arquivo);
+                    gravaArquivo("gerenciador.txt", bytes);
+                    struct stat plantado {};
+                    ASSERT_EQ(::lstat(QFile::encodeName(arquivo).constData(), &plantado), 0);
+                    if (aberto) {
+                        // Every writer refuses it, saying why, and leaves its bytes as they are.
+                        dialogos().limpa();
+                        QString dito;
+                        try {
+                            w.grava();
+                        } catch (const Erro& e) {
+                            EXPECT_EQ(e.numero(), ContadorRecusado);
+                            dito = e.descricao();
+                        }
+                        for (const teste::Exibicao& e : dialogos().exibidas())
+                            dito += e.texto;
+                        // A restore leaves a counter it cannot read for the clerk to put right, and
+                        // writes nothing.
+                        const bool lido = a.contador == "41" && g.g != Gravacao::Utf16;
+                        if (w.nome != std::string_view("restauração") || lido) {
+                            EXPECT_TRUE(
+                                dito.contains(" O programa não o leu por inteiro, e não grava no lugar "
+                                              "dele"))
+                                << dito.toStdString();
+                        }
+                        EXPECT_EQ(leArquivo("gerenciador.txt"), bytes);
+                        EXPECT_FALSE(QFileInfo::exists(caminho("gerenciador.danificado.txt")));
+                    }
+                    const QStringList pastasAntes = Pastas(pasta());
+                    ReiniciaGlobais();
+                    dialogos().limpa();
+                    CarregaCaminhos();
+                    // Told once: the file put aside, and what its lines refuse, in one box.
+                    const QString guardado = caminho("gerenciador.danificado.txt");
+                    QString esperado;
+                    if (g.g == Gravacao::Utf16)
+                        esperado =
+                            "O arquivo " + arquivo +
+                            " está gravado em UTF-16 (começa pela marca de ordem de bytes FF FE), e não "
+                            "em UTF-8, como o programa o grava. Ele foi guardado como " +
+                            guardado +
+                            "; as linhas legíveis em UTF-16 foram lidas, e um novo arquivo de caminhos "
+                            "foi feito com elas." +
+                            transmissao;
+                    else if (guarda)
+                        esperado =
+                            "O arquivo " + arquivo +
+                            (emCp1252.size() == 1 ? " tem uma linha gravada" : " tem linhas gravadas") +
+                            " em Windows-1252 (a página de código ANSI do Windows), e não em UTF-8, como o "
+                            "programa o grava: " +
+                            NumerosDasLinhas(emCp1252) + ". Ele foi guardado como " + guardado +
+                            "; as linhas legíveis foram lidas, cada uma na codificação em que está gravada, "
+                            "e "
+                            "um novo arquivo de caminhos foi feito com elas." +
+                            transmissao;
+                    if (!a.recusa.isEmpty())
+                        esperado += (esperado.isEmpty() ? "" : "\r\n") + a.recusa;
+                    ASSERT_EQ(dialogos().exibidas().size(), esperado.isEmpty() ? 0 : 1)
+                        << dialogos().mensagens().join(" | ").toStdString();
+                    if (!esperado.isEmpty()) {
+                        EXPECT_EQ(dialogos().exibidas()[0].texto.toStdString(), esperado.toStdString());
+                        EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem);
+                    }
+                    // The clerk's values, as the clerk wrote them.
+                    EXPECT_EQ(caminhoBD, NoPrograma(a.bd));
+                    EXPECT_EQ(pastaSMH, NoPrograma(a.smh));
+                    EXPECT_EQ(pastaBrasindice, a.brasindice);
+                    EXPECT_EQ(contadorNubrixel, a.contador);
+                    for (const QString* v : {&caminhoBD, &pastaSMH, &pastaBrasindice, &contadorNubrixel})
+                        EXPECT_FALSE(v->contains(QChar(QChar::ReplacementCharacter))) << v->toStdString();
+                    // No folder made beside the clerk's under a name read wrong.
+                    EXPECT_EQ(Pastas(pasta()), pastasAntes);
+                    if (guarda) {
+                        // Put aside whole: the same file, its bytes as they were.
+                        struct stat deLado {};
+                        ASSERT_EQ(::lstat(QFile::encodeName(guardado).constData(), &deLado), 0);
+                        EXPECT_EQ(deLado.st_ino, plantado.st_ino);
+                        EXPECT_EQ(leArquivo("gerenciador.danificado.txt"), bytes);
+                        EXPECT_TRUE(ContadorIncerto());
+                    } else {
+                        EXPECT_EQ(leArquivo("gerenciador.txt"), bytes) << "lido, não refeito";
+                        EXPECT_FALSE(QFileInfo::exists(guardado));
+                    }
+                    // The writer writes UTF-8, the clerk's paths in it.
+                    dialogos().limpa();
+                    w.grava();
+                    EXPECT_EQ(dialogos().mensagens(), QStringList());
+                    const QByteArray escrito = leArquivo("gerenciador.txt");
+                    EXPECT_EQ(leitor_linhas::PrimeiroNaoUtf8(escrito), -1) << "UTF-8";
+                    const QString texto = QString::fromUtf8(escrito);
+                    const QString w0 = QString::fromUtf8(w.nome);
+                    const QString contador = w0 == "contador de uma transmissão"         ? QString("77")
+                                             : w0 == "restauração" && a.contador == "41" ? QString("900")
+                                                                                         : a.contador;
+                    for (const QString& linha :
+                         {"caminhoBD=" + a.bd, "pastaSMH=" + a.smh, "pastaBrasindice=" + a.brasindice,
+                          "contadorNubrixel=" + contador})
+                        EXPECT_TRUE(texto.contains(linha + "\r\n")) << linha.toStdString() << "\n"
+                                                                    << texto.toStdString();
+                    EXPECT_FALSE(texto.contains(QChar(QChar::ReplacementCharacter)));
+                }
+            }
+        }
+    }
+}
+
+// A line whose bytes read both ways as different text (bytes that are no UTF-8 beside a sequence that
+// UTF-8 reads as one letter: halves of two sources, or an accented capital and a sign) is taken for
+// neither: at the start the file is put aside whole, the box quotes the line both ways and says it was
+// not read, and its key goes back to its default, to be set in the options; the other lines are read
+// as what they are. No value, no folder holds a reading the program guessed. While the program runs,
+// every writer refuses such a file, saying the same.
+TEST_F(Caminhos, LinhaQueSeLeDeDuasFormasNaoETomadaPorNenhuma) {
+    const QString arquivo = caminho("gerenciador.txt");
+    const QByteArray bd1252 =
+        "caminhoBD=/srv/JOS\xC9\x96\xC1GUA/Zub.mdb"; // "JOSÉ–ÁGUA"; "É–" is "ɖ" in UTF-8
+    const QByteArray smhMisto = "pastaSMH=" + QString("Clínica São José/").toUtf8() + "SMH_cl\xEDnica/";
+    const QString transmissao =
+        " O contador de transmissões será conferido no histórico de arquivos enviados "
+        "antes da próxima transmissão.";
+    const QString citaBd =
+        " A linha 1 mistura bytes de UTF-8 e de Windows-1252, e não pode ser lida com certeza: "
+        "em Windows-1252 ela diz «caminhoBD=/srv/JOSÉ–ÁGUA/Zub.mdb», e com os bytes de "
+        "UTF-8 lidos em UTF-8, «caminhoBD=/srv/JOSɖÁGUA/Zub.mdb».";
+    // The soft hyphen that "í" makes in Windows-1252 shows as a blank.
+    const QString citaSmh =
+        " A linha 7 mistura bytes de UTF-8 e de Windows-1252, e não pode ser lida com "
+        "certeza: em Windows-1252 ela diz «pastaSMH=ClÃ nica SÃ£o JosÃ©/SMH_clínica/», e com "
+        "os bytes de UTF-8 lidos em UTF-8, «pastaSMH=Clínica São José/SMH_clínica/».";
+    const auto arquivoDe = [](const QByteArrayList& linhas) { return linhas.join("\r\n") + "\r\n"; };
+    const QByteArrayList meio = {"caminhoPDF=arquivosPDF/", "caminhoRecursoEletronico=arquivosRecurso/",
+                                 "caminhoAuditoria=arquivosAuditoria/", "caminhoNubrixel=nubrixel/",
+                                 "contadorNubrixel=41"};
+    const struct {
+        const char* nome;
+        QByteArray conteudo;
+        QString dito;       // what is told of it after "O arquivo <name>"
+        QStringList faltam; // the keys back to their defaults
+        QString brasindice;
+    } casos[] = {
+        {"duas linhas assim e uma em Windows-1252",
+         arquivoDe(QByteArrayList{bd1252} + meio +
+                   QByteArrayList{smhMisto, "pastaBrasindice=/srv/Laborat\xF3rio/"}),
+         " tem uma linha gravada em Windows-1252 (a página de código ANSI do Windows), e não em UTF-8, como "
+         "o "
+         "programa o grava: a linha 8." +
+             citaBd + citaSmh,
+         {"caminhoBD", "pastaSMH"},
+         "/srv/Laboratório/"},
+        {"só uma linha assim",
+         arquivoDe(QByteArrayList{"caminhoBD=/srv/clinica/Zub.mdb"} + meio +
+                   QByteArrayList{smhMisto, "pastaBrasindice=/srv/brasindice/"}),
+         " não está todo gravado em UTF-8, como o programa o grava." + citaSmh,
+         {"pastaSMH"},
+         "/srv/brasindice/"},
+        {"quatro linhas assim",
+         arquivoDe(QByteArrayList{bd1252, "caminhoPDF=arquivosPDF/", smhMisto, smhMisto, smhMisto,
+                                  "contadorNubrixel=41", "caminhoNubrixel=nubrixel/",
+                                  "pastaBrasindice=/srv/brasindice/"}),
+         " não está todo gravado em UTF-8, como o programa o grava." + citaBd +
+             QString(citaSmh).replace("A linha 7", "A linha 3") +
+             QString(citaSmh).replace("A linha 7", "A linha 4") +
+             " Outra linha também mistura as duas codificações.",
+         {"caminhoBD", "caminhoRecursoEletronico", "caminhoAuditoria", "pastaSMH"},
+         "/srv/brasindice/"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        iniciouAntes();
+        ASSERT_TRUE(QDir().mkpath(caminho("Clínica São José/SMH_clínica")));
+        QFile::remove(arquivo);
+        gravaArquivo("gerenciador.txt", c.conteudo);
+        // While the program runs, no writer writes over it.
+        try {
+            EscreveGerenciador();
+            ADD_FAILURE() << "gravado sobre o arquivo";
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.numero(), ContadorRecusado);
+            EXPECT_TRUE(e.descricao().startsWith("O arquivo " + arquivo + c.dito +
+                                                 " O programa não o leu por inteiro"))
+                << e.descricao().toStdString();
+        }
+        EXPECT_EQ(leArquivo("gerenciador.txt"), c.conteudo);
+        const QStringList pastasAntes = Pastas(pasta());
+        ReiniciaGlobais();
+        dialogos().limpa();
+        CarregaCaminhos();
+        ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join(" | ").toStdString();
+        EXPECT_EQ(dialogos().exibidas()[0].texto.toStdString(),
+                  ("O arquivo " + arquivo + c.dito + " Ele foi guardado como " +
+                   caminho("gerenciador.danificado.txt") +
+                   "; as linhas legíveis foram lidas, cada uma na codificação em que está gravada, e um novo "
+                   "arquivo de caminhos foi feito com elas; voltaram aos valores padrão (confira-os em "
+                   "'Ferramentas' -> 'Opções'): " +
+                   c.faltam.join(", ") + "." + transmissao)
+                      .toStdString());
+        EXPECT_EQ(leArquivo("gerenciador.danificado.txt"), c.conteudo) << "guardado inteiro";
+        EXPECT_EQ(caminhoBD, c.faltam.contains("caminhoBD") ? pasta() + "Dados/ZubCustomiza.mdb"
+                                                            : "/srv/clinica/Zub.mdb");
+        EXPECT_EQ(pastaSMH, pasta() + "SMH/");
+        EXPECT_EQ(pastaBrasindice, c.brasindice);
+        EXPECT_EQ(contadorNubrixel, "41");
+        EXPECT_EQ(Pastas(pasta()), pastasAntes) << "nenhuma pasta sob um caminho adivinhado";
+        const QString escrito = QString::fromUtf8(leArquivo("gerenciador.txt"));
+        EXPECT_FALSE(escrito.contains(QChar(QChar::ReplacementCharacter)));
+        EXPECT_TRUE(escrito.contains("\r\npastaSMH=SMH/\r\n")) << escrito.toStdString();
+        EXPECT_TRUE(escrito.contains("\r\npastaBrasindice=" + c.brasindice + "\r\n"))
+            << escrito.toStdString();
+    }
+}
+
+// A value holding U+FFFD (what a reader that took Windows-1252 bytes for UTF-8 left in a file it then
+// wrote) is refused as a value with control characters is, naming its key: no folder is ever made
+// under it, no counter taken from it; the other lines are read.
+TEST_F(Caminhos, ValorComCaractereDeSubstituicaoERecusado) {
+    const struct {
+        const char* chave;
+        QString* global;
+    } casos[] = {{"pastaSMH", &pastaSMH}, {"contadorNubrixel", &contadorNubrixel}};
+    caminhoAplicacao = pasta();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.chave);
+        ReiniciaGlobais();
+        caminhoAplicacao = pasta();
+        dialogos().limpa();
+        gravaArquivo("gerenciador.txt", "caminhoBD=/srv/clinica/Zub.mdb\r\n" + QByteArray(c.chave) +
+                                            "=SMH_cl\xEF\xBF\xBDnica/\r\n");
+        carregaGerenciador();
+        EXPECT_EQ(
+            dialogos().mensagens(),
+            QStringList{"O parâmetro " + QString(c.chave) +
+                        " do arquivo gerenciador.txt contém o caractere de substituição (U+FFFD), que fica "
+                        "no lugar de bytes lidos na codificação errada."});
+        EXPECT_TRUE(c.global->isEmpty()) << c.global->toStdString();
+        EXPECT_EQ(caminhoBD, "/srv/clinica/Zub.mdb");
+    }
+}
+
+// A paths file named in capitals, as a copy from Windows brings it ("GERENCIADOR.TXT"), is the paths
+// file: the start finds it and reads the clerk's paths and counter from it, and the counter read for a
+// send is its own; it is neither taken for a first start (the defaults, the counter 0) nor written over.
+TEST_F(Caminhos, NomeEmMaiusculasELidoComoOArquivoDeCaminhos) {
+    const QByteArray doBalconista =
+        "caminhoBD=/srv/clinica/Zub.mdb\r\ncaminhoPDF=arquivosPDF/\r\n"
+        "caminhoRecursoEletronico=arquivosRecurso/\r\ncaminhoAuditoria=arquivosAuditoria/\r\n"
+        "caminhoNubrixel=nubrixel/\r\ncontadorNubrixel=41\r\n"
+        "pastaSMH=SMH_da_clinica/\r\npastaBrasindice=/srv/brasindice/\r\n";
+    for (const char* nome : {"GERENCIADOR.TXT", "Gerenciador.txt"}) {
+        SCOPED_TRACE(nome);
+        for (const QString& n : QDir(pasta()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(caminho(n));
+        gravaArquivo(nome, doBalconista);
+        ReiniciaGlobais();
+        dialogos().limpa();
+        CarregaCaminhos();
+        EXPECT_EQ(dialogos().mensagens(), QStringList());
+        EXPECT_TRUE(ExisteGerenciador());
+        EXPECT_EQ(caminhoBD, "/srv/clinica/Zub.mdb");
+        EXPECT_EQ(pastaSMH, pasta() + "SMH_da_clinica/");
+        EXPECT_EQ(contadorNubrixel, "41");
+        EXPECT_EQ(ContadorGravado(), "41");
+        EXPECT_TRUE(QFileInfo(caminho("SMH_da_clinica")).isDir());
+        EXPECT_FALSE(QFileInfo::exists(caminho("gerenciador.txt"))) << "nenhum arquivo de um primeiro início";
+        EXPECT_EQ(leArquivo(nome), doBalconista);
     }
 }

@@ -67,6 +67,31 @@ TEST_F(Opcoes, OkGravaGerenciadorComAsOitoChavesEmOrdem) {
     EXPECT_EQ(m_servicos->chamadas, QStringList{"pastasNubrixel"});
 }
 
+// A paths file the clerk's editor saved in Windows-1252 (Windows' "ANSI"), found at the start: OK writes
+// it in UTF-8 with the clerk's values as they were written, the folders from the window and the rest
+// (the Brasíndice folder, the counter) as the start read them; never a character the file did not hold.
+TEST_F(Opcoes, OkGravaEmUtf8OsCaminhosQueOBalconistaGravouEmWindows1252) {
+    const QString bd = caminhoBD;
+    QByteArray conteudo = "caminhoBD=" + bd.toUtf8() +
+                          "\r\ncaminhoPDF=arquivosPDF/\r\ncaminhoRecursoEletronico=arquivosRecurso/\r\n"
+                          "caminhoAuditoria=arquivosAuditoria/\r\ncaminhoNubrixel=nubrixel/\r\n"
+                          "contadorNubrixel=41\r\npastaSMH=smh/\r\n"
+                          "pastaBrasindice=/srv/Laborat\xF3rio A\xE7\xE3o/bras\xEDndice/\r\n";
+    gravaArquivo("gerenciador.txt", conteudo);
+    dialogos().limpa();
+    CarregaCaminhos();
+    ASSERT_EQ(dialogos().exibidas().size(), 1) << "guardado de lado, dito uma vez";
+    EXPECT_EQ(leArquivo("gerenciador.danificado.txt"), conteudo);
+    GravaOpcoes(campos());
+    const QString escrito = QString::fromUtf8(leArquivo("gerenciador.txt"));
+    for (const QString& linha : {"caminhoBD=" + RelativoAoPrograma(bd), QString("contadorNubrixel=41"),
+                                 "pastaSMH=" + RelativoAoPrograma(caminho("smh") + "/"),
+                                 QString("pastaBrasindice=/srv/Laboratório Ação/brasíndice/")})
+        EXPECT_TRUE(escrito.contains(linha + "\r\n")) << linha.toStdString() << "\n" << escrito.toStdString();
+    EXPECT_FALSE(escrito.contains(QChar(QChar::ReplacementCharacter)));
+    EXPECT_EQ(pastaBrasindice, "/srv/Laboratório Ação/brasíndice/");
+}
+
 // The paths file cannot be replaced (a folder stands at its name): the write's error goes out
 // and the folders stay as they were, in memory as in the file.
 TEST_F(Opcoes, GravacaoQueFalhaNaoMudaOsGlobais) {

@@ -1,4 +1,5 @@
 #include "plataforma/Configuracoes.h"
+#include "program/core/ContadorGerenciador.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
@@ -456,7 +457,9 @@ TEST_F(Inicializacao, GerenciadorSemLinhaLegivelEDitoUmaVezEFeitoDeNovo) {
         {"NULs e brancos", "\r\n" + QByteArray(64, '\0') + "\r\n  \r\n" + QByteArray(3, '\0'),
          " não tem nenhuma linha legível"},
         {"bytes ao acaso", binario, " não tem nenhuma linha legível"},
-        {"UTF-8 inválido", "\xC3\x28\xA0\xA1\r\n\xF0\x28\x8C\x28", " não tem nenhuma linha legível"},
+        // No UTF-8, and no text in Windows-1252 either: each line holds a byte it leaves unassigned.
+        {"nem UTF-8 nem Windows-1252", "\xC3\x28\x81\xA1\r\n\xF0\x28\x8D\x28",
+         " não tem nenhuma linha legível"},
     };
     int guardados = 0;
     for (const auto& c : casos) {
@@ -747,4 +750,108 @@ TEST_F(Inicializacao, NenhumaRespostaDoInicioAbreAJanelaDeErro) {
             }
         }
     }
+}
+
+// The clerk's paths file reaches the start-up as the clerk's editor or a copy from Windows left it: saved
+// in Windows-1252 (Windows' "ANSI"), wholly or line by line beside UTF-8; named in capitals; a link to
+// a file elsewhere. Each is read as it is written: the clerk's paths and counter, never the defaults
+// with the counter 0 nor a path read wrong, and no folder made under one. A file in Windows-1252 is put
+// aside whole and made again in UTF-8, told once; a link is told at once in a plain box (its target,
+// that nothing is written through it, a copy to be put in its place), not first at a press. Never the
+// error window.
+TEST_F(Inicializacao, ArquivoDeCaminhosDoBalconistaLidoComoEstaGravado) {
+    const QString arquivo = caminho("gerenciador.txt");
+    const auto doBalconista = [](const QByteArray& padrao, const QByteArray& smh) {
+        return QByteArray(padrao)
+            .replace("contadorNubrixel=0", "contadorNubrixel=41")
+            .replace("pastaSMH=SMH/", "pastaSMH=" + smh);
+    };
+    // The line of the SMH folder in Windows-1252, the others ASCII or UTF-8.
+    const QString emCp1252 =
+        "O arquivo %1gerenciador.txt tem uma linha gravada em Windows-1252 (a página de código "
+        "ANSI do Windows), e não em UTF-8, como o programa o grava: a linha 7. Ele foi guardado "
+        "como %1gerenciador.danificado.txt; as linhas legíveis foram lidas, cada uma na "
+        "codificação em que está gravada, e um novo arquivo de caminhos foi feito com elas. O "
+        "contador de transmissões será conferido no histórico de arquivos enviados antes da "
+        "próxima transmissão.";
+    const struct {
+        const char* nome;
+        const char* plantado; // the name it stands at
+        std::function<QByteArray(const QByteArray& padrao)> bytes;
+        bool link;
+        QString smh;   // as read, relative to the program folder
+        QString dito;  // the box that tells it (empty: none), the program folder as %1
+        bool guardado; // put aside
+    } casos[] = {
+        {"Windows-1252", "gerenciador.txt",
+         [&](const QByteArray& p) { return doBalconista(p, "SMH_cl\xEDnica/"); }, false, "SMH_clínica/",
+         emCp1252, true},
+        {"UTF-8 e Windows-1252", "gerenciador.txt",
+         [&](const QByteArray& p) {
+             return doBalconista(p, "SMH_cl\xEDnica/")
+                 .replace("caminhoPDF=arquivosPDF/", "caminhoPDF=" + QByteArray("Laudos da Clínica/"));
+         },
+         false, "SMH_clínica/", emCp1252, true},
+        {"nome em maiúsculas", "GERENCIADOR.TXT",
+         [&](const QByteArray& p) { return doBalconista(p, "SMH_da_clinica/"); }, false, "SMH_da_clinica/",
+         QString(), false},
+        {"link para um arquivo", "gerenciador.txt",
+         [&](const QByteArray& p) { return doBalconista(p, "SMH_da_clinica/"); }, true, "SMH_da_clinica/",
+         "O arquivo de caminhos %1gerenciador.txt é um link simbólico para «%1fora/gerenciador.txt»: os "
+         "caminhos foram lidos do arquivo para o qual ele aponta, mas o programa não grava através de um "
+         "link "
+         "nem no lugar dele: as opções e o contador de transmissões não poderão ser gravados, e nenhum "
+         "arquivo será transmitido enquanto ele for um link. Troque o link por uma cópia do arquivo para o "
+         "qual ele aponta.",
+         false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& n : QDir(pasta()).entryList({"gerenciador.danificado*", "GERENCIADOR.TXT"}))
+            QFile::remove(caminho(n));
+        const QByteArray padrao = IniciouAntes();
+        QFile::remove(arquivo);
+        QDir(caminho("fora")).removeRecursively();
+        const QByteArray bytes = c.bytes(padrao);
+        if (c.link) {
+            ASSERT_TRUE(QDir().mkpath(caminho("fora")));
+            gravaArquivo("fora/gerenciador.txt", bytes);
+            ASSERT_TRUE(QFile::link(caminho("fora/gerenciador.txt"), arquivo));
+        } else {
+            gravaArquivo(c.plantado, bytes);
+        }
+        for (const QString& suas : {c.smh, QString("Laudos da Clínica")})
+            ASSERT_TRUE(QDir().mkpath(caminho(suas))) << "as pastas do balconista";
+        const QStringList pastasAntes = QDir(pasta()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        dialogos().limpa();
+        RespondeAPerguntaDoPrestador(Resposta::Cancelar);
+        EXPECT_EQ(Main(), nullptr);
+        const QList<teste::Exibicao> vistas = dialogos().exibidas();
+        SemJanelaDeErro(vistas);
+        ASSERT_EQ(vistas.size(), c.dito.isEmpty() ? 1 : 2) << dialogos().mensagens().join("|").toStdString();
+        if (!c.dito.isEmpty()) {
+            EXPECT_EQ(vistas[0].texto.toStdString(), c.dito.arg(pasta()).toStdString());
+            EXPECT_EQ(vistas[0].tipo, teste::Exibicao::Mensagem);
+            EXPECT_EQ(vistas[0].icone, Icone::Exclamacao);
+        }
+        EXPECT_EQ(vistas.last().texto, TextoCadastrarPrestador());
+        EXPECT_EQ(pastaSMH, pasta() + c.smh);
+        EXPECT_EQ(contadorNubrixel, "41");
+        EXPECT_EQ(ContadorGravado(), "41");
+        EXPECT_EQ(caminhoBD, pasta() + "Dados/ZubCustomiza.mdb");
+        EXPECT_EQ(QDir(pasta()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), pastasAntes)
+            << "nenhuma pasta feita sob um caminho lido errado";
+        if (c.guardado) {
+            EXPECT_EQ(leArquivo("gerenciador.danificado.txt"), bytes) << "guardado inteiro";
+            const QByteArray escrito = leArquivo("gerenciador.txt");
+            EXPECT_TRUE(escrito.contains("\r\npastaSMH=" + c.smh.toUtf8() + "\r\n")) << escrito.toStdString();
+        } else if (c.link) {
+            EXPECT_EQ(QFileInfo(arquivo).symLinkTarget(), caminho("fora/gerenciador.txt"));
+            EXPECT_EQ(leArquivo("fora/gerenciador.txt"), bytes);
+        } else {
+            EXPECT_EQ(leArquivo(c.plantado), bytes);
+        }
+        fechaTudo();
+    }
+    QDir(caminho("fora")).removeRecursively();
 }
