@@ -3,6 +3,7 @@
 #include "plataforma/Arquivos.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
+#include "program/core/DicionarioPtBr.h"
 #include "program/tables/PaginasDeCodigo.h"
 
 #include <QDir>
@@ -217,12 +218,21 @@ QString TextoLixo(const Lixo& l) {
 // the column, the byte, the word in Windows-1252 and in DOS 850 (and in DOS 860 where it reads
 // otherwise), and saying to name the page in the header.
 // The bytes tell no more than that: a DOS letter whose Windows-1252 character stands where
-// Windows-1252 tables write it is no sign, and such text alone is read in Windows-1252. So are
-// "Í" of DOS 850 ("Ö", as German names write it), "Ó" of DOS 850 starting a word before small
-// letters ("à", as "às"), "Á" of DOS 850 starting a word ("µ", the micro sign), "á" of DOS
-// closing a word ("à" before a no-break space), "Õ" and "Ú" of DOS 860 ("™", "–" glued to words),
-// "À" ("·", "‘" before a word), "õ" of DOS 850 among small letters ("ä"), and "Ã" of DOS 850 ("Ç")
-// where Portuguese writes "Ç" ("NÃO" is "NÇO", as "DANÇA" is written).
+// Windows-1252 tables write it is no sign. Such are "Í" of DOS 850 ("Ö", as German names write
+// it), "Ó" of DOS 850 starting a word before small letters ("à", as "às"), "Á" of DOS 850
+// starting a word ("µ", the micro sign), "á" of DOS closing a word ("à" before a no-break
+// space), "Õ" and "Ú" of DOS 860 ("™", "–" glued to words), "À" ("·", "‘" before a word), "õ" of
+// DOS 850 among small letters ("ä"), and "Ã" of DOS 850 ("Ç") where Portuguese writes "Ç" ("NÃO"
+// is "NÇO", as "DANÇA" is written). There the spelling dictionary decides, where it is
+// installed (DicionarioPtBr.h): a word of such a field, its letters as DOS 850 or DOS 860 reads
+// them, holding a byte past ASCII, that is a word of Portuguese in that DOS reading ("CLÍNICA",
+// "Óvulo", "ÁGUA", "cuiabá", "SAÚDE", "põe", "NÃO") and none in Windows-1252 ("CLÖNICA",
+// "àvulo", "µGUA", "cuiab" and a no-break space, "SA–DE", "päe", "NÇO"; the Windows-1252 word
+// taken with the letters glued to those bytes in that reading) is a sign as the bytes above
+// are (PrimeiraPalavraDos), refused and named alike. DOS 437 reads no letter of Portuguese that
+// DOS 850 reads otherwise, so its words are DOS 850's. Without the dictionary only the bytes
+// above decide, and such text alone is read in Windows-1252. Signs that are no letters ("½" of
+// DOS 850 is "«") no word decides.
 enum class LugarDoSinal {
     ColadoALetra,                      // a letter before it or after it
     DepoisDeLetra,                     // a letter before it
@@ -375,6 +385,47 @@ QString NaPagina(const paginas_codigo::PaginaUmByte& pagina, QByteArrayView v) {
         *d++ = b < 0x80 ? char16_t(b) : pagina.altos[b - 0x80];
     }
     return r;
+}
+
+// The dictionary knows lone letters and fragments of two ("à", "pã", "dã"), which a sign or an
+// abbreviation of Windows-1252 reads as in DOS by chance ("·" after "Ã", "PÇ" for "PEÇA"): a
+// word of fewer letters decides nothing. The short words of Portuguese written in DOS ("SÓ" is
+// "Sà", "pó" "p¢") hold signs of their own.
+constexpr qsizetype kLetrasDaPalavraDos = 3;
+
+// The offset of the first byte past ASCII of the first word of a field that the spelling
+// dictionary knows in DOS 850 or DOS 860 and not in Windows-1252 (see above), -1 where there is
+// none or the dictionary is not installed. The field reads one character a byte in each.
+qsizetype PrimeiraPalavraDos(QByteArrayView v) {
+    static const paginas_codigo::PaginaUmByte* const paginas[] = {paginas_codigo::PaginaUmByteDe(850),
+                                                                  paginas_codigo::PaginaUmByteDe(860)};
+    const QString em1252 = DeCp1252(v.toByteArray());
+    const auto conhece = [](QStringView w) { return leitor_linhas::PalavraPortuguesa(w); };
+    for (const paginas_codigo::PaginaUmByte* pagina : paginas) {
+        const QString dos = NaPagina(*pagina, v);
+        for (qsizetype i = 0; i < dos.size();) {
+            if (!dos[i].isLetter()) {
+                ++i;
+                continue;
+            }
+            qsizetype j = i, alto = -1;
+            for (; j < dos.size() && dos[j].isLetter(); ++j)
+                if (alto < 0 && static_cast<unsigned char>(v[j]) >= 0x80)
+                    alto = j;
+            if (alto >= 0 && j - i >= kLetrasDaPalavraDos && conhece(QStringView(dos).sliced(i, j - i))) {
+                qsizetype de = i, ate = j;
+                while (de > 0 && em1252[de - 1].isLetter())
+                    --de;
+                while (ate < em1252.size() && em1252[ate].isLetter())
+                    ++ate;
+                if (!conhece(QStringView(em1252).sliced(i, j - i)) &&
+                    !conhece(QStringView(em1252).sliced(de, ate - de)))
+                    return alto;
+            }
+            i = j;
+        }
+    }
+    return -1;
 }
 
 // A sign of DOS text where it stands: its field's word (the bytes between blanks around it) and
@@ -810,7 +861,9 @@ struct TabelaDbf::Pesagem {
     void sinalDos(const QString& tabela, int registro, const QString& nomeColuna, QByteArrayView v) {
         if (dos.achado())
             return;
-        const qsizetype i = PrimeiroSinalDos(v);
+        qsizetype i = PrimeiroSinalDos(v);
+        if (i < 0)
+            i = PrimeiraPalavraDos(v);
         if (i < 0)
             return;
         qsizetype de = i, ate = i + 1;

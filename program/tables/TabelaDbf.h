@@ -29,8 +29,11 @@
 //        no page make control characters in Windows-1252), naming table, record, column, bytes;
 //        and where the Windows-1252 reading holds a DOS page's letters of Portuguese out of place
 //        in words ("SOLUÇÃO" of DOS 850 is "SOLU€ÇO"; the rule of the DOS signs, kSinaisDos in
-//        TabelaDbf.cpp), naming table, record, column, the byte, the word in Windows-1252 and in
-//        DOS 850, and saying to name the page in the header and import again.
+//        TabelaDbf.cpp), or, with the spelling dictionary installed, a word of three letters or
+//        more that is one of Portuguese in DOS 850 or 860 and none in Windows-1252 ("CLÍNICA" of
+//        DOS 850 is "CLÖNICA", "SAÚDE" of DOS 860 "SA–DE"; the same rule), naming table, record,
+//        column, the byte, the word in Windows-1252 and in DOS 850, and saying to name the page
+//        in the header and import again.
 //      - Else (text both readings make and nothing decides) asked (Motivo::Indecisa), whatever
 //        the byte: it is no sign of Windows-1252 where office suites write it for UTF-8.
 //    Asked: the fields that read otherwise, both ways, through `escolhe`. Only a reading that can

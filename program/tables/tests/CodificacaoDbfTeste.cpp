@@ -179,6 +179,28 @@ protected:
         EXPECT_EQ(PastaLembrada("Tabelas", "nenhuma"), "nenhuma");
     }
 
+    // The refusal of DOS text in the pair's first table, record 2, under a byte naming no code
+    // page: one message, saying so, naming the sign (`sinal`) and how to import the table; no
+    // question; nothing stored.
+    void RecusadoComoTextoDoDos(const QString& sinal) {
+        EXPECT_FALSE(pergunta().has_value());
+        EXPECT_FALSE(pergunta(true).has_value());
+        ASSERT_EQ(dialogos().mensagens().size(), 1);
+        const QString m = dialogos().mensagens().first();
+        EXPECT_TRUE(m.startsWith(
+            "O texto das tabelas fdesp.dbf e fhonor.dbf da pasta " + QDir(m_pasta).absolutePath() +
+            " parece gravado numa página de código do DOS que o cabeçalho não indica: não "
+            "é UTF-8, e lido em Windows-1252 o registro 2 de fdesp.dbf traz na coluna "
+            "DESC_DESP "))
+            << m.toStdString();
+        EXPECT_TRUE(m.contains(sinal)) << m.toStdString();
+        EXPECT_TRUE(
+            m.endsWith(". Grave a tabela com a página de código indicada no cabeçalho (o byte de idioma "
+                       "do dBase) e importe-a de novo."))
+            << m.toStdString();
+        NadaGravado();
+    }
+
     QString m_pasta;
 };
 
@@ -708,13 +730,17 @@ TEST_F(CodificacaoDbf, TextoDoDosSemPaginaNoCabecalhoRecusadoPeloControle) {
 // without a byte Windows-1252 leaves unassigned: refused where a letter of Portuguese reads as a
 // sign or a letter out of place in Windows-1252, naming the table, the record, the column, the
 // byte, the word in Windows-1252 and in DOS 850 (and DOS 860 where it differs), and saying to
-// name the page in the header; nothing stored.
+// name the page in the header; nothing stored. Where the letters' Windows-1252 characters stand
+// where Windows-1252 tables write them (`palavra`), the spelling dictionary decides: a word that
+// is one of Portuguese in DOS and none in Windows-1252 refuses the tables alike; without the
+// dictionary nothing decides such text, and it is read in Windows-1252 as before.
 TEST_F(CodificacaoDbf, TextoDoDosSemPaginaNoCabecalhoRecusadoPelaLetraForaDeLugar) {
     const struct {
         const char* pagina;
         quint8 byte;
         QString texto;
         QString sinal; // what the refusal says of the sign
+        bool palavra = false;
     } casos[] = {
         {"CP850", 0x00, QStringLiteral("SORO SOLUÇÃO"),
          "o registro 2 de fdesp.dbf traz na coluna DESC_DESP \"SOLU€ÇO\", com o byte 0x80 (\"€\") fora de "
@@ -735,29 +761,59 @@ TEST_F(CodificacaoDbf, TextoDoDosSemPaginaNoCabecalhoRecusadoPelaLetraForaDeLuga
          "\"NÃO\""},
         {"CP437", 0x58, QStringLiteral("sonda nº 12"),
          "\"n§\", com o byte 0xA7 (\"§\") fora de lugar; em DOS 850 esses bytes são \"nº\""},
+        {"CP850", 0x00, QStringLiteral("CLÍNICA GERAL"),
+         "\"CLÖNICA\", com o byte 0xD6 (\"Ö\") fora de lugar; em DOS 850 esses bytes são \"CLÍNICA\", "
+         "e em DOS 860 \"CL╓NICA\"",
+         true},
+        {"CP850", 0x03, QStringLiteral("Óvulo Vaginal"),
+         "\"àvulo\", com o byte 0xE0 (\"à\") fora de lugar; em DOS 850 esses bytes são \"Óvulo\", e em DOS "
+         "860 \"αvulo\"",
+         true},
+        {"CP850", 0x57, QStringLiteral("ÁGUA DESTILADA"),
+         "\"µGUA\", com o byte 0xB5 (\"µ\") fora de lugar; em DOS 850 esses bytes são \"ÁGUA\", e em DOS 860 "
+         "\"╡GUA\"",
+         true},
+        {"CP850", 0x00, QStringLiteral("HOTEL EM cuiabá"),
+         "\"cuiab\u00A0\", com o byte 0xA0 (\"\u00A0\") fora de lugar; em DOS 850 esses bytes são "
+         "\"cuiabá\"",
+         true},
+        {"CP850", 0x58, QStringLiteral("NÃO TECIDO"),
+         "\"NÇO\", com o byte 0xC7 (\"Ç\") fora de lugar; em DOS 850 esses bytes são \"NÃO\", e em DOS 860 "
+         "\"N╟O\"",
+         true},
+        {"CP850", 0x59, QStringLiteral("põe"),
+         "\"päe\", com o byte 0xE4 (\"ä\") fora de lugar; em DOS 850 esses bytes são \"põe\", e em DOS 860 "
+         "\"pΣe\"",
+         true},
+        {"CP860", 0x00, QStringLiteral("SAÚDE"),
+         "\"SA–DE\", com o byte 0x96 (\"–\") fora de lugar; em DOS 850 esses bytes são \"SAûDE\", "
+         "e em DOS 860 \"SAÚDE\"",
+         true},
+        {"CP860", 0x03, QStringLiteral("PÕE"),
+         "\"P™E\", com o byte 0x99 (\"™\") fora de lugar; em DOS 850 esses bytes são \"PÖE\", e em DOS 860 "
+         "\"PÕE\"",
+         true},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.texto.toStdString() + " " + c.pagina);
-        Recomeca();
-        escrevePar(Linhas({"CONSULTA", EmCodigoPagina(c.texto, c.pagina)}), c.byte, Linhas({"VISITA"}),
-                   c.byte);
-        EXPECT_EQ(importaPar(), Resultado::Falha);
-        EXPECT_FALSE(pergunta().has_value());
-        EXPECT_FALSE(pergunta(true).has_value());
-        ASSERT_EQ(dialogos().mensagens().size(), 1);
-        const QString m = dialogos().mensagens().first();
-        EXPECT_TRUE(m.startsWith(
-            "O texto das tabelas fdesp.dbf e fhonor.dbf da pasta " + QDir(m_pasta).absolutePath() +
-            " parece gravado numa página de código do DOS que o cabeçalho não indica: não "
-            "é UTF-8, e lido em Windows-1252 o registro 2 de fdesp.dbf traz na coluna "
-            "DESC_DESP "))
-            << m.toStdString();
-        EXPECT_TRUE(m.contains(c.sinal)) << m.toStdString();
-        EXPECT_TRUE(
-            m.endsWith(". Grave a tabela com a página de código indicada no cabeçalho (o byte de idioma "
-                       "do dBase) e importe-a de novo."))
-            << m.toStdString();
-        NadaGravado();
+    for (const bool comDicionario : {true, false}) {
+        std::optional<tabelas_verdadeiras::DicionarioEm> semDicionario;
+        if (!comDicionario)
+            semDicionario.emplace(caminho("nenhum/pt_BR"));
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.texto.toStdString() + " " + c.pagina + (comDicionario ? " com" : " sem") +
+                         " dicionário");
+            Recomeca();
+            const QByteArray bytes = EmCodigoPagina(c.texto, c.pagina);
+            escrevePar(Linhas({"CONSULTA", bytes}), c.byte, Linhas({"VISITA"}), c.byte);
+            const Resultado r = importaPar();
+            if (comDicionario || !c.palavra) {
+                EXPECT_EQ(r, Resultado::Falha);
+                RecusadoComoTextoDoDos(c.sinal);
+            } else {
+                EXPECT_EQ(r, Resultado::Sucesso) << dialogos().mensagens().join(u'|').toStdString();
+                EXPECT_TRUE(dialogos().exibidas().isEmpty());
+                EXPECT_EQ(Despesas(), QStringList({"CONSULTA", DeCp1252(bytes)}));
+            }
+        }
     }
 }
 
@@ -800,6 +856,11 @@ TEST_F(CodificacaoDbf, TextoDoDosSemPaginaNoCabecalhoNuncaGravadoMudado) {
         "CLÍNICA SÃO LUCAS",
         "LAB. PEÑA",
     };
+    // Where no byte of theirs is a sign in Windows-1252, the dictionary's words decide: refused
+    // with it (without it such text is read in Windows-1252, nothing deciding).
+    const QStringList palavrasDoDicionario = {
+        "ÓVULO VAGINAL", "CLÍNICA GERAL", "ÁGUA DESTILADA", "SAÚDE", "NÃO TECIDO", "PÕE", "CUIABÁ",
+    };
     const QList<quint8> bytes = {0x00, 0x03, 0x57, 0x58, 0x59};
     QStringList falhas;
     int tabelas = 0, porPagina[3] = {};
@@ -809,7 +870,7 @@ TEST_F(CodificacaoDbf, TextoDoDosSemPaginaNoCabecalhoNuncaGravadoMudado) {
         if (!comDicionario)
             semDicionario.emplace(caminho("nenhum/pt_BR"));
         for (int p = 0; p < 3; ++p)
-            for (const QString& palavra : palavras)
+            for (const QString& palavra : comDicionario ? palavras + palavrasDoDicionario : palavras)
                 for (const tabelas_verdadeiras::Caixa caixa :
                      {tabelas_verdadeiras::Caixa::Maiusculas, tabelas_verdadeiras::Caixa::Minusculas,
                       tabelas_verdadeiras::Caixa::Titulo}) {
@@ -852,43 +913,16 @@ TEST_F(CodificacaoDbf, TextoDoDosSemPaginaNoCabecalhoNuncaGravadoMudado) {
 // with and without the spelling dictionary (Windows-1252), with it (UTF-8).
 TEST_F(CodificacaoDbf, TextoRealComSinaisSemPaginaGravadoSemPergunta) {
     QStringList textos = tabelas_verdadeiras::vocabulario::Sinais;
-    textos += QStringList{"VITAMINA B12 10µG",
-                          "ESPÉCULO VAGINAL Nº 2",
-                          "AÇÚCAR REFINADO",
-                          "CAFÉ",
-                          "MAÇÃ",
-                          "PÓ PARA SUSPENSÃO",
-                          "ANTÔNIO CÔMODO",
-                          "SÃO JOÃO DO PIAUÍ",
-                          "MONITOR DRÄGER",
-                          "LAB. PEÑA",
-                          "KÖNIGSEE IMPLANTE",
-                          "CREME AVÈNE 50G",
-                          "HØYER SONDA",
-                          "NESTLÉ NAN 400G",
-                          "METRO QUADRADO M²",
-                          "FRALDA BEBÊ",
-                          "PEÇA PÇ",
-                          "OPÇÃO",
-                          "RECEPÇÃO",
-                          "FICÇÃO",
-                          "LENÇOL",
-                          "CALÇA",
-                          "FORÇA",
-                          "ALÇA",
-                          "LINGÜIÇA",
-                          "IRMÃ",
-                          "MANHÃ",
-                          "ÓVULO",
-                          "ÚLTIMO",
-                          "ÍNDICE",
-                          "ÂMBAR",
-                          "ÊXITO",
-                          "SAÚDE",
-                          "PÕE",
-                          "AÇÕES",
-                          "ÀS 8H",
-                          "DIPIRONA SÓDICA\u00A0500MG"};
+    textos +=
+        QStringList{"VITAMINA B12 10µG", "ESPÉCULO VAGINAL Nº 2", "AÇÚCAR REFINADO", "CAFÉ", "MAÇÃ",
+                    "PÓ PARA SUSPENSÃO", "ANTÔNIO CÔMODO", "SÃO JOÃO DO PIAUÍ", "MONITOR DRÄGER", "LAB. PEÑA",
+                    "KÖNIGSEE IMPLANTE", "CREME AVÈNE 50G", "HØYER SONDA", "NESTLÉ NAN 400G",
+                    "METRO QUADRADO M²", "FRALDA BEBÊ", "PEÇA PÇ", "OPÇÃO", "RECEPÇÃO", "FICÇÃO", "LENÇOL",
+                    "CALÇA", "FORÇA", "ALÇA", "LINGÜIÇA", "IRMÃ", "MANHÃ", "ÓVULO", "ÚLTIMO", "ÍNDICE",
+                    "ÂMBAR", "ÊXITO", "SAÚDE", "PÕE", "AÇÕES", "ÀS 8H", "DIPIRONA SÓDICA\u00A0500MG",
+                    // Words whose bytes hold a word of Portuguese in DOS 850 ("PUNÃ", "PEÃO",
+                    // "TERÃO"), read by the Windows-1252 word they are part of.
+                    "PUNÇÃO LOMBAR", "PEÇO", "1/3 TERÇO"};
     QStringList falhas;
     for (const bool comDicionario : {true, false}) {
         std::optional<tabelas_verdadeiras::DicionarioEm> semDicionario;
