@@ -299,8 +299,8 @@ bool DePalavraUtf8(char32_t c) {
 // The word of the UTF-8 reading that holds the pair at `p` (its `n` bytes): the letters before
 // and after it, of any script ("SÓDIO", "SÓD" of "SÓD.", "HORTELõG"); empty where the pair
 // reads as no letter, or the word passes MaiorPalavra bytes.
-std::string_view PalavraUtf8Em(const unsigned char* inicio, const unsigned char* p, int n,
-                               const unsigned char* fim) {
+[[gnu::always_inline]] inline std::string_view
+PalavraUtf8Em(const unsigned char* inicio, const unsigned char* p, int n, const unsigned char* fim) {
     if (!DePalavraUtf8(CaractereUtf8(p, n)))
         return {};
     const unsigned char* q = p;
@@ -732,23 +732,19 @@ bool ByteNaoUtf8Em(const unsigned char* inicio, const unsigned char* q, const un
 struct Metade {
     Sinal palavra, semPalavra;
 };
-// Of the pairs both read (`ambas`) of a line beside what only Windows-1252 makes (`soCp1252`: a
-// sequence only it reads as text, a word of its reading; a byte that is no UTF-8 besides), those
-// of another word than those that UTF-8 reads as a Latin letter and whose Windows-1252 reading
-// is no text there (LeituraCp1252Implausivel): "SÓ" beside "ÁGUA" ("SÃ“"), "AVÔ", "GROßE",
-// "guǒ". Seldom any: out of the line's own loop.
+// Of the pairs both read (`ambas`) of a line beside what only Windows-1252 makes, those UTF-8
+// reads as a Latin letter whose Windows-1252 reading is no text there (LeituraCp1252Implausivel),
+// but in the word of a byte that is no UTF-8, which decides its own word: "SÓ" beside "ÁGUA"
+// ("SÃ“"), "AVÔ", "GROßE", "guǒ". Seldom any: out of the line's own loop.
 [[gnu::noinline]] Metade MetadeDeOutraFonte(const unsigned char* inicio, const unsigned char* fim,
-                                            std::span<const Sinal> ambas,
-                                            std::span<const qsizetype> soCp1252) {
+                                            std::span<const Sinal> ambas) {
     Metade r;
     for (const Sinal& s : ambas) {
         const auto* p = inicio + s.pos;
         if (s.tamanho != 2 || !LetraLatina(CaractereUtf8(p, 2)) || !LeituraCp1252Implausivel(inicio, p, fim))
             continue;
         const auto [q, fimPalavra] = PalavraCp1252DoPar(inicio, p, fim);
-        if (ByteNaoUtf8Em(inicio, q, fimPalavra, fim) ||
-            std::any_of(soCp1252.begin(), soCp1252.end(),
-                        [&](qsizetype pos) { return pos >= q - inicio && pos < fimPalavra - inicio; }))
+        if (ByteNaoUtf8Em(inicio, q, fimPalavra, fim))
             continue;
         const std::string_view palavra = PalavraUtf8Em(inicio, p, 2, fim);
         if (!palavra.empty() && PalavraPortuguesaUtf8(palavra)) {
@@ -811,18 +807,6 @@ Indicios IndiciosDe(QByteArrayView v) {
     Sinal colada;
     // A character of neither reading; the first of them that UTF-8 reads as text of a language.
     Sinal nenhumaLeitura, outraLingua;
-    // Where only Windows-1252 reads a sequence as text, or a word of it says Windows-1252: each
-    // decides its own word, as a byte that is no UTF-8 does (ByteNaoUtf8Em). Kept as the pairs
-    // are; most lines hold none.
-    thread_local std::vector<qsizetype> soCp1252DaLinha;
-    std::vector<qsizetype>* soCp1252 = nullptr;
-    const auto marcaCp1252 = [&](qsizetype pos) {
-        if (!soCp1252) {
-            soCp1252 = &soCp1252DaLinha;
-            soCp1252->clear();
-        }
-        soCp1252->push_back(pos);
-    };
     for (const unsigned char* p = ProximoNaoAscii(inicio, inicio, fim); p < fim;
          p = ProximoNaoAscii(inicio, p, fim)) {
         r.ascii = false;
@@ -841,7 +825,6 @@ Indicios IndiciosDe(QByteArrayView v) {
             break;
         case Sequencia::SoCp1252:
             r.soCp1252.marca(p - inicio, n);
-            marcaCp1252(p - inicio);
             break;
         case Sequencia::Ambas:
             // A letter of another script than Latin ("ATÉ•" is "ATɕ", "BAÚ”" "BAڔ", "LÐ–" "LЖ",
@@ -866,7 +849,6 @@ Indicios IndiciosDe(QByteArrayView v) {
             // Windows-1252's as much as what only it reads, named as such in a refusal.
             r.nenhuma = true;
             r.soCp1252.marca(p - inicio, n);
-            marcaCp1252(p - inicio);
             break;
         case Sequencia::NenhumaLeitura:
             nenhumaLeitura.marca(p - inicio, n);
@@ -908,14 +890,10 @@ Indicios IndiciosDe(QByteArrayView v) {
         else if (palavra == PalavraDoPar::Cp1252)
             palavraCp1252.marca(s.pos, s.tamanho);
     }
-    // What only Windows-1252 makes decides its own word, not every pair of the line (THE LINE).
+    // What only Windows-1252 makes does not decide every pair of the line (THE LINE).
     Metade metade;
     if ((bytesCp1252 || palavraCp1252.achado()) && !palavraUtf8.achado()) {
-        if (palavraCp1252.achado())
-            marcaCp1252(palavraCp1252.pos);
-        metade = MetadeDeOutraFonte(inicio, fim, ambas,
-                                    soCp1252 ? std::span<const qsizetype>(*soCp1252)
-                                             : std::span<const qsizetype>());
+        metade = MetadeDeOutraFonte(inicio, fim, ambas);
     }
     // A pair that UTF-8 reads as a letter of another script follows no other sign of its line
     // to Windows-1252: only its own word there says that reading ("SOLUÇÃO BAÚ”", "ATÉ" and a

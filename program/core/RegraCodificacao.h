@@ -93,20 +93,19 @@
 //    answer reads that line as UTF-8, and it is a line of both ("CLORETO DE SÓDIO", "ACUPUNTURA
 //    麻酔" or "Nguyễn" in UTF-8 and "SOLUÇÃO", "ÁGUA" or "DRÄGER" in Windows-1252, halves of two
 //    sources).
-//  - What only Windows-1252 makes (a byte that is no UTF-8, a sequence only it reads as text,
-//    a word of its reading) decides its own word, not every pair of the line: the word of its
-//    Windows-1252 reading, letters and the signs glued between them. A pair of another word that
-//    UTF-8 reads as a Latin letter and whose Windows-1252 reading is no text there makes the line
-//    one of both where its UTF-8 word is a word ("SÓ" beside "ÁGUA", "CAFÉ" or "IRMÃ”": "SÃ“" is
-//    "SÃ" and a sign that follows no word), and leaves it undecided where no word says so:
-//    halves of two sources, never read in one reading. The Windows-1252 reading of such a pair is
-//    no text where "Ã" or "Â" stands anywhere but closing a word of PalavrasEmATil ("AVÃ”",
-//    "vocÃª", "GROÃŸE", "Ã˜"), or closes one before a byte from 0x80 to 0x9F that follows no
-//    word ("SÃ“", "SÃƒO", "MANHÃƒ") or before small letters ("SÃ¦ther"); where another
-//    accented capital is glued to small letters ("BeÅŸiktaÅŸ", "guÇ’"), before such a byte
-//    ("KARÅžI") or before a sign glued inside a word ("LÄ°X"). "IRMÃ”",
-//    "MAÇÃ…", "MANHÃ–TARDE", "PLANTAO MANHÃ´S", "FIO DE LÃ®", "HORTELÃµG", "MÄ° 40" are text, and
-//    follow the line's bytes.
+//  - What only Windows-1252 makes (a byte that is no UTF-8, a sequence only it reads as text, a
+//    word of its reading) decides no pair of another word: a byte that is no UTF-8 decides its own
+//    word (of its Windows-1252 reading, letters and the signs glued between them), not every pair
+//    of the line. A pair that UTF-8 reads as a Latin letter and whose Windows-1252 reading is no
+//    text there makes the line one of both where its UTF-8 word is a word ("SÓ" beside "ÁGUA",
+//    "CAFÉ" or "IRMÃ”": "SÃ“" is "SÃ" and a sign that follows no word), and leaves it undecided
+//    where no word says so: halves of two sources, never read in one reading. The Windows-1252
+//    reading of such a pair is no text where "Ã" or "Â" stands anywhere but closing a word of
+//    PalavrasEmATil ("AVÃ”", "vocÃª", "GROÃŸE", "Ã˜"), or closes one before a byte from 0x80 to
+//    0x9F that follows no word ("SÃ“", "SÃƒO", "MANHÃƒ") or before small letters ("SÃ¦ther"); where
+//    another accented capital is glued to small letters ("BeÅŸiktaÅŸ", "guÇ’"), before such a byte
+//    ("KARÅžI") or before a sign glued inside a word ("LÄ°X"). "IRMÃ”", "MAÇÃ…", "MANHÃ–TARDE",
+//    "PLANTAO MANHÃ´S", "FIO DE LÃ®", "HORTELÃµG", "MÄ° 40" are text, and follow the line's bytes.
 //  - A pair UTF-8 reads as a letter of another script than Latin (of two, three or four bytes)
 //    follows no other sign of its line to Windows-1252: only its own word there reads it so
 //    ("SOLUÇÃO BAÚ”", "TALCO EM PÓ" and a no-break space); else the line is undecided, and where
