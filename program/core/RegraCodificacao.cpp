@@ -94,6 +94,7 @@ struct LetrasCp1252 {
     bool letra[256] = {};
     bool caractere[256] = {};
     bool portuguesa[256] = {};
+    bool minuscula[256] = {};
     LetrasCp1252();
 };
 
@@ -116,6 +117,7 @@ LetrasCp1252::LetrasCp1252() {
         letra[b] = b < 0x80 ? (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') : QChar::isLetter(c);
         caractere[b] = !CaractereDeControle(c);
         portuguesa[b] = LetraPortuguesa(c);
+        minuscula[b] = letra[b] && QChar::isLower(c);
     }
 }
 
@@ -133,18 +135,19 @@ bool GrauAntesDeUnidade(const unsigned char* r, const unsigned char* fim) {
 }
 
 // Whether the valid UTF-8 pair at `p` reads as Windows-1252 text where it stands: an accented
-// capital of Portuguese closing a word (after a letter in Windows-1252, not after "–" or "†")
-// followed by a sign that follows a word, and then no letter (but after a no-break space, or a
-// degree sign before a unit: a description filling its column, "IRMÃ" and "°C"). "Â" closes
-// no word of the language of these tables: "Â" and "º" is UTF-8's "º", "Â" and a no-break
-// space its no-break space; nor do "Ð", "Æ" or "Î", the first bytes of Cyrillic, Latin Extended
-// and Greek letters in UTF-8. A small letter before two signs (three bytes) is no Portuguese:
-// "â–" and a no-break space is UTF-8's "■".
+// capital of Portuguese closing a word of capitals (after a capital in Windows-1252, not after
+// "–" or "†", nor after a small letter: "guÇ’" is UTF-8's "guǒ") followed by a sign that follows
+// a word, and then no letter (but after a no-break space, or a degree sign before a unit: a
+// description filling its column, "IRMÃ" and "°C"). "Â" closes no word of the language of these
+// tables: "Â" and "º" is UTF-8's "º", "Â" and a no-break space its no-break space; nor do "Ð",
+// "Æ" or "Î", the first bytes of Cyrillic, Latin Extended and Greek letters in UTF-8. A small
+// letter before two signs (three bytes) is no Portuguese: "â–" and a no-break space is UTF-8's
+// "■".
 bool LeituraCp1252Plausivel(const unsigned char* inicio, const unsigned char* p, int n,
                             const unsigned char* fim) {
     const unsigned char c = p[0];
     if (n != 2 || c == 0xC2 || !TabelaLetrasCp1252.portuguesa[c] || p == inicio || !LetraCp1252(p[-1]) ||
-        !SinalAposPalavra(p[1]))
+        TabelaLetrasCp1252.minuscula[p[-1]] || !SinalAposPalavra(p[1]))
         return false;
     return p[1] == 0xA0 || (p[1] == 0xB0 && GrauAntesDeUnidade(p + 1, fim)) || p + 2 == fim || p[2] >= 0x80 ||
            !DePalavra(p[2]);
@@ -296,8 +299,8 @@ bool DePalavraUtf8(char32_t c) {
 // The word of the UTF-8 reading that holds the pair at `p` (its `n` bytes): the letters before
 // and after it, of any script ("SÓDIO", "SÓD" of "SÓD.", "HORTELõG"); empty where the pair
 // reads as no letter, or the word passes MaiorPalavra bytes.
-std::string_view PalavraUtf8Em(const unsigned char* inicio, const unsigned char* p, int n,
-                               const unsigned char* fim) {
+[[gnu::always_inline]] inline std::string_view
+PalavraUtf8Em(const unsigned char* inicio, const unsigned char* p, int n, const unsigned char* fim) {
     if (!DePalavraUtf8(CaractereUtf8(p, n)))
         return {};
     const unsigned char* q = p;
@@ -588,7 +591,7 @@ bool LetraDeOutraEscrita(char32_t c) {
 // Whether the valid UTF-8 pair at `p` is, in Windows-1252, a word closing in "Ã" or "Â" glued to
 // the unit after it: "µ" after a capital, a description filling its column before the unit
 // ("HORTELÃµG", which UTF-8 reads "HORTELõG").
-bool UnidadeColada(const unsigned char* inicio, const unsigned char* p, int n) {
+[[gnu::always_inline]] inline bool UnidadeColada(const unsigned char* inicio, const unsigned char* p, int n) {
     if (n != 2 || (p[0] != 0xC2 && p[0] != 0xC3) || p[1] != 0xB5 || p == inicio)
         return false;
     const char32_t antes = p[-1] < 0x80 ? char32_t(p[-1]) : comum::UnicodeDeCp1252(p[-1]);
@@ -667,6 +670,90 @@ Sequencia TipoSemPalavras(const unsigned char* inicio, const unsigned char* p, i
     if (!textoCp1252)
         return QChar::isLetter(c) ? Sequencia::OutraLingua : Sequencia::NenhumaLeitura;
     return QChar::isLetter(c) ? Sequencia::Ambas : Sequencia::Nenhuma;
+}
+
+// Whether the Windows-1252 reading of the pair at `p` (two bytes, a Latin letter in UTF-8) is
+// no text where it stands, beside what only Windows-1252 makes in another word (THE LINE): "Ã" or
+// "Â" anywhere but closing a word of PalavrasEmATil ("AVÃ”", "vocÃª"), or closing one before a
+// byte from 0x80 to 0x9F that follows no word or before small letters ("SÃ“", "SÃ¦ther");
+// another accented capital glued to small letters ("guÇ’"), before such a byte ("KARÅžI") or
+// before a sign glued inside a word ("LÄ°X").
+bool LeituraCp1252Implausivel(const unsigned char* inicio, const unsigned char* p, const unsigned char* fim) {
+    if (UnidadeColada(inicio, p, 2))
+        return false;
+    const unsigned char b = p[1];
+    const bool sinalQueNaoSegue = b < 0xA0 && !SinalAposPalavra(b);
+    const bool sinalColado = !LetraCp1252(b) && b != 0xA0 && p + 2 < fim && LetraCp1252(p[2]);
+    const bool minusculasDepois =
+        TabelaLetrasCp1252.minuscula[b] || (sinalColado && TabelaLetrasCp1252.minuscula[p[2]]);
+    if (p[0] == 0xC3 && FechaPalavraEmATil(inicio, p))
+        return sinalQueNaoSegue || minusculasDepois;
+    if (p[0] == 0xC2 || p[0] == 0xC3)
+        return true;
+    if (MaiusculaCp1252(p[0]) != p[0] || !LetraCp1252(p[0]))
+        return false;
+    const bool depoisDeMinuscula = p > inicio && TabelaLetrasCp1252.minuscula[p[-1]];
+    return depoisDeMinuscula || minusculasDepois || sinalQueNaoSegue || sinalColado;
+}
+
+// The word of the Windows-1252 reading that holds the pair at `p`: the letters before its first
+// byte, and its second byte and the letters after it when that is a letter or a sign glued
+// between letters ("SÃ“DIO"; "ª" and "º" follow words, a no-break space ends one). A byte that
+// only Windows-1252 reads decides the word it stands in.
+std::pair<const unsigned char*, const unsigned char*>
+PalavraCp1252DoPar(const unsigned char* inicio, const unsigned char* p, const unsigned char* fim) {
+    const auto letra = [](unsigned char b) { return b != 0xAA && b != 0xBA && LetraCp1252(b); };
+    const unsigned char* q = p;
+    while (q > inicio && letra(q[-1]))
+        --q;
+    const unsigned char* r = p + 1;
+    if (letra(*r) || (*r != 0xA0 && r + 1 < fim && letra(r[1])))
+        for (++r; r < fim && letra(*r);)
+            ++r;
+    return {q, r};
+}
+
+// Whether a byte that starts no valid UTF-8 sequence stands in [q, r) of the line [inicio, fim).
+bool ByteNaoUtf8Em(const unsigned char* inicio, const unsigned char* q, const unsigned char* r,
+                   const unsigned char* fim) {
+    for (const unsigned char* p = inicio; p < r; ++p) {
+        if (*p < 0x80)
+            continue;
+        const int n = SequenciaUtf8(p, fim);
+        if (n == 0 && p >= q)
+            return true;
+        p += std::max(n, 1) - 1;
+    }
+    return false;
+}
+
+// A half of UTF-8 beside what only Windows-1252 makes: the first pair of it whose UTF-8 word is
+// a word, else the first one.
+struct Metade {
+    Sinal palavra, semPalavra;
+};
+// Of the pairs both read (`ambas`) of a line beside what only Windows-1252 makes, those UTF-8
+// reads as a Latin letter whose Windows-1252 reading is no text there (LeituraCp1252Implausivel),
+// but in the word of a byte that is no UTF-8, which decides its own word: "SÓ" beside "ÁGUA"
+// ("SÃ“"), "AVÔ", "GROßE", "guǒ". Seldom any: out of the line's own loop.
+[[gnu::noinline]] Metade MetadeDeOutraFonte(const unsigned char* inicio, const unsigned char* fim,
+                                            std::span<const Sinal> ambas) {
+    Metade r;
+    for (const Sinal& s : ambas) {
+        const auto* p = inicio + s.pos;
+        if (s.tamanho != 2 || !LetraLatina(CaractereUtf8(p, 2)) || !LeituraCp1252Implausivel(inicio, p, fim))
+            continue;
+        const auto [q, fimPalavra] = PalavraCp1252DoPar(inicio, p, fim);
+        if (ByteNaoUtf8Em(inicio, q, fimPalavra, fim))
+            continue;
+        const std::string_view palavra = PalavraUtf8Em(inicio, p, 2, fim);
+        if (!palavra.empty() && PalavraPortuguesaUtf8(palavra)) {
+            r.palavra = s;
+            break;
+        }
+        r.semPalavra.marca(s.pos, s.tamanho);
+    }
+    return r;
 }
 
 #if defined(__SSE2__)
@@ -803,6 +890,11 @@ Indicios IndiciosDe(QByteArrayView v) {
         else if (palavra == PalavraDoPar::Cp1252)
             palavraCp1252.marca(s.pos, s.tamanho);
     }
+    // What only Windows-1252 makes does not decide every pair of the line (THE LINE).
+    Metade metade;
+    if ((bytesCp1252 || palavraCp1252.achado()) && !palavraUtf8.achado()) {
+        metade = MetadeDeOutraFonte(inicio, fim, ambas);
+    }
     // A pair that UTF-8 reads as a letter of another script follows no other sign of its line
     // to Windows-1252: only its own word there says that reading ("SOLUÇÃO BAÚ”", "ATÉ" and a
     // no-break space); the first one no word decides.
@@ -819,13 +911,13 @@ Indicios IndiciosDe(QByteArrayView v) {
     // "ACUPUNTURA 麻酔" in UTF-8 and "SOLUÇÃO" in Windows-1252), which neither reading reads as
     // written.
     if (r.naoUtf8.achado()) {
-        r.soUtf8 = palavraUtf8.achado() ? palavraUtf8 : outraLingua;
+        r.soUtf8 = palavraUtf8.achado() ? palavraUtf8 : outraLingua.achado() ? outraLingua : metade.palavra;
         // Where no word decides it, the line is asked about: its reading in UTF-8 is none.
         if (!r.soUtf8.achado())
-            r.ambas = outraSemPalavra();
+            r.ambas = metade.semPalavra.achado() ? metade.semPalavra : outraSemPalavra();
         return r;
     }
-    const bool utf8 = r.soUtf8.achado() || palavraUtf8.achado();
+    const bool utf8 = r.soUtf8.achado() || palavraUtf8.achado() || metade.palavra.achado();
     const bool cp1252 = bytesCp1252 || palavraCp1252.achado();
     // A character of neither reading leaves the line to its bytes: where they say one encoding,
     // it is a character of that one ("ÓLEO 胡麻油" is UTF-8's: "Ã“LEO" is no Windows-1252 text);
@@ -839,12 +931,15 @@ Indicios IndiciosDe(QByteArrayView v) {
     // asked about beside what says Windows-1252, unless its own word says that.
     const bool porBytes = r.soUtf8.achado() || bytesCp1252;
     const Sinal outra = utf8 ? colada : cp1252 && !outraLingua.achado() ? outraSemPalavra() : Sinal();
+    const Sinal deOutraFonte = metade.palavra.achado() ? metade.palavra : metade.semPalavra;
     if ((utf8 && cp1252) || (nenhumaLeitura.achado() && !porBytes) || (outraLingua.achado() && cp1252) ||
-        outra.achado()) {
+        outra.achado() || deOutraFonte.achado()) {
         // They disagree, or a character is text in neither reading: the line is asked about,
         // named by its first pair both read as text (else the character of neither reading, else
-        // its first word's pair).
+        // its first word's pair); a half of UTF-8 beside what only Windows-1252's bytes make by its
+        // own pair.
         r.ambas = outra.achado() && !(utf8 && cp1252) ? outra
+                  : deOutraFonte.achado()             ? deOutraFonte
                   : !ambas.empty()                    ? ambas.front()
                   : nenhumaLeitura.achado()           ? nenhumaLeitura
                   : palavraUtf8.achado()              ? palavraUtf8

@@ -25,8 +25,10 @@
 //    Windows-1252 leaves unassigned, whatever UTF-8 reads ("ﬁ" is "ï¬" and 0x81, "CHÁ" "CHÃ" and
 //    0x81): Windows-1252 reads no text there.
 //    Windows-1252's, where only that reading is: an accented capital of Portuguese (not "Â")
-//    closing a word after a letter, before a sign that follows words (see SIGNS) and then no
-//    letter (but after a no-break space, or a degree sign before a unit: "IRMÃ" and "°C"),
+//    closing a word after a letter that is no small one ("guÇ’" is UTF-8's "guǒ", a capital
+//    glued to small letters as in "cristÃ¡lia"), before a sign that follows words (see SIGNS)
+//    and then no letter (but after a no-break space, or a degree sign before a unit: "IRMÃ" and
+//    "°C"),
 //    where UTF-8 reads a letter of Latin Extended, a spacing accent or a combining mark glued to
 //    the word ("ATÉ…" is "ATɅ", "PIAUÍ”" a combining mark); where UTF-8 reads a code point no
 //    character is assigned to, such a capital after a letter or before a sign; where UTF-8 reads
@@ -91,6 +93,19 @@
 //    answer reads that line as UTF-8, and it is a line of both ("CLORETO DE SÓDIO", "ACUPUNTURA
 //    麻酔" or "Nguyễn" in UTF-8 and "SOLUÇÃO", "ÁGUA" or "DRÄGER" in Windows-1252, halves of two
 //    sources).
+//  - What only Windows-1252 makes (a byte that is no UTF-8, a sequence only it reads as text, a
+//    word of its reading) decides no pair of another word: a byte that is no UTF-8 decides its own
+//    word (of its Windows-1252 reading, letters and the signs glued between them), not every pair
+//    of the line. A pair that UTF-8 reads as a Latin letter and whose Windows-1252 reading is no
+//    text there makes the line one of both where its UTF-8 word is a word ("SÓ" beside "ÁGUA",
+//    "CAFÉ" or "IRMÃ”": "SÃ“" is "SÃ" and a sign that follows no word), and leaves it undecided
+//    where no word says so: halves of two sources, never read in one reading. The Windows-1252
+//    reading of such a pair is no text where "Ã" or "Â" stands anywhere but closing a word of
+//    PalavrasEmATil ("AVÃ”", "vocÃª", "GROÃŸE", "Ã˜"), or closes one before a byte from 0x80 to
+//    0x9F that follows no word ("SÃ“", "SÃƒO", "MANHÃƒ") or before small letters ("SÃ¦ther"); where
+//    another accented capital is glued to small letters ("BeÅŸiktaÅŸ", "guÇ’"), before such a byte
+//    ("KARÅžI") or before a sign glued inside a word ("LÄ°X"). "IRMÃ”", "MAÇÃ…", "MANHÃ–TARDE",
+//    "PLANTAO MANHÃ´S", "FIO DE LÃ®", "HORTELÃµG", "MÄ° 40" are text, and follow the line's bytes.
 //  - A pair UTF-8 reads as a letter of another script than Latin (of two, three or four bytes)
 //    follows no other sign of its line to Windows-1252: only its own word there reads it so
 //    ("SOLUÇÃO BAÚ”", "TALCO EM PÓ" and a no-break space); else the line is undecided, and where

@@ -194,11 +194,12 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
         // of Latin Extended glued to a Latin word, a combining mark that is no accent, "×"
         // between letters) is no sign of either: in a line of its own it is asked about
         // (PairQueNadaDecide...); in a line beside what only one encoding makes, the line's
-        // encoding reads it. A letter of another script is not (see below).
-        {"MANH\xC3\x96TARDE \xC9\r\nL\xC4\xB0X \xC9\r\n1\xCC\xA0"
+        // encoding reads it, where that reading is text there ("LÄ° X", not "LÄ°X": see below).
+        // A letter of another script is not (see below).
+        {"MANH\xC3\x96TARDE \xC9\r\nL\xC4\xB0 X \xC9\r\n1\xCC\xA0"
          "2 \xC9\r\nA\xC3\x97"
          "B \xC9\r\n",
-         {"MANHÃ–TARDE É", "LÄ°X É", QStringLiteral("1Ì\u00A02 É"), "AÃ—B É"},
+         {"MANHÃ–TARDE É", "LÄ° X É", QStringLiteral("1Ì\u00A02 É"), "AÃ—B É"},
          false},
         {"MANH\xC3\x96TARDE \xC3\x89\r\nL\xC4\xB0X \xC3\x89\r\n1\xCC\xA0"
          "2 \xC3\x89\r\nA\xC3\x97"
@@ -236,10 +237,12 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
     // Windows-1252 ("Ж" is "Ð–", "κ" "Îº", "ϖ" "Ï–") is as much text of either, whatever else its
     // line holds: no word decides it here, and the file is undecided (asked where the caller
     // asks).
-    for (const QByteArray& b :
-         {QByteArray("L\xD0\x96X \xC9\r\n"), QByteArray("L\xD0\x96X \xC3\x89\r\n"),
-          QByteArray("ITEM\xCE\xBA \xC9\r\n"), QByteArray("ITEM\xCE\xBA \xC3\x89\r\n"),
-          QByteArray("K\xCE\xBA\xC7\r\n"), QByteArray("K\xCF\x96\xC7\r\nSOLU\xC7\xC3O\r\n")}) {
+    // So is a letter of Latin Extended whose Windows-1252 reading glues a capital and a sign inside
+    // a word ("İ" is "Ä°"), beside a byte that is no UTF-8: two halves as much as one.
+    for (const QByteArray& b : {QByteArray("L\xC4\xB0X \xC9\r\n"), QByteArray("L\xD0\x96X \xC9\r\n"),
+                                QByteArray("L\xD0\x96X \xC3\x89\r\n"), QByteArray("ITEM\xCE\xBA \xC9\r\n"),
+                                QByteArray("ITEM\xCE\xBA \xC3\x89\r\n"), QByteArray("K\xCE\xBA\xC7\r\n"),
+                                QByteArray("K\xCF\x96\xC7\r\nSOLU\xC7\xC3O\r\n")}) {
         SCOPED_TRACE(b.toStdString());
         EXPECT_TRUE(
             recusa(b).startsWith("linha 1: não há como saber se o arquivo está em UTF-8 ou em Windows-1252"))

@@ -250,4 +250,206 @@ TEST_F(Verdade, GradeDeLetrasDeOutrasEscritas) {
                                   << qPrintable(falhas.mid(0, 10).join(u'\n'));
 }
 
+namespace metades {
+
+// What the reader did with a line of two halves of two sources (the text `utf8` in UTF-8 and
+// `cp1252` in Windows-1252, in that order or the other), and what was wrong by the truth ("":
+// nothing). No reading of such a line is the text written: it is never read without a question;
+// a refusal names the line, a character of the UTF-8 half as UTF-8 writes it and a byte of the
+// other; a question offers only readings that, told, are read as shown, and where the Windows-1252
+// half holds a byte that is no UTF-8 only Windows-1252's.
+struct Julgamento {
+    bool perguntada = false, recusada = false, mista = false;
+    QString falha;
+};
+Julgamento Julga(const QString& arquivo, const QString& utf8, const QString& cp1252, bool utf8Primeiro) {
+    const QByteArray u = utf8.toUtf8(), w = ParaCp1252(cp1252);
+    const QByteArray bytes = "ITEM 1\r\n" + (utf8Primeiro ? u + ' ' + w : w + ' ' + u) + "\r\n";
+    const auto escreve = [&] {
+        QFile f(arquivo);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    };
+    Julgamento j;
+    if (!escreve()) {
+        j.falha = QStringLiteral("o arquivo não foi escrito");
+        return j;
+    }
+    const auto l = detalhe::Le(arquivo, std::nullopt);
+    j.perguntada = l.pergunta.has_value();
+    j.recusada = l.recusada && !j.perguntada;
+    if (!l.recusada) {
+        j.falha = QStringLiteral("lida numa só leitura: ") + l.linhas.join(u'|');
+        return j;
+    }
+    if (j.recusada) {
+        if (!l.motivo.contains(QStringLiteral(", linha 2: ")))
+            j.falha = QStringLiteral("recusada sem nomear a linha 2: ") + l.motivo;
+        j.mista = l.motivo.contains(QStringLiteral("o arquivo mistura as codificações"));
+        if (!j.mista)
+            return j;
+        // "a linha 2 traz "Ó" em UTF-8, que em Windows-1252 seria "Ã“", e "Á" em Windows-1252"
+        const QString de = QStringLiteral("a linha 2 traz \"");
+        const qsizetype i = l.motivo.indexOf(de) + de.size();
+        const QString caractere = l.motivo.mid(i, l.motivo.indexOf(u'"', i) - i);
+        const QString e = QStringLiteral(", e \"");
+        const qsizetype k = l.motivo.indexOf(e) + e.size();
+        const QString outro = l.motivo.mid(k, l.motivo.indexOf(u'"', k) - k);
+        if (caractere.isEmpty() || !utf8.contains(caractere) || outro.isEmpty() || !cp1252.contains(outro))
+            j.falha = QStringLiteral("recusada sem nomear as duas metades: ") + l.motivo;
+        return j;
+    }
+    const LeiturasDuvidosas& d = *l.pergunta;
+    if (d.linhas.size() != 1 || d.linhas[0].numero != 2) {
+        j.falha = QStringLiteral("perguntada sem mostrar a linha 2");
+        return j;
+    }
+    const bool naoUtf8 = leitor_linhas::PrimeiroNaoUtf8(w) >= 0;
+    if (naoUtf8 && (!d.unica || d.unica->codificacao != Codificacao::Cp1252)) {
+        j.falha = QStringLiteral("perguntada oferecendo a leitura em UTF-8 de um byte que não é UTF-8");
+        return j;
+    }
+    for (const Codificacao resposta : {Codificacao::Utf8, Codificacao::Cp1252}) {
+        if (d.unica && d.unica->codificacao != resposta)
+            continue;
+        const auto dita = detalhe::Le(arquivo, resposta);
+        const QString mostrada = resposta == Codificacao::Utf8 ? d.linhas[0].utf8 : d.linhas[0].cp1252;
+        if (dita.recusada || dita.linhas.value(1) != mostrada)
+            j.falha = QStringLiteral("dito %1, lida \"%2\" e não como mostrada: %3")
+                          .arg(detalhe::Nome(resposta), dita.linhas.value(1), dita.motivo);
+    }
+    return j;
+}
+
+// Portuguese words in UTF-8, in capitals and small letters, with "Ó", "Ç", "Ã", "Õ", "É", "Í",
+// "Ú", "Ê", "Ô": their Windows-1252 reading glues "Ã" to a sign ("SÃ“", "AÃ‡ÃƒO", "vocÃª").
+const QStringList PalavrasEmUtf8 = {
+    "SÓ",   "só",   "AÇÃO", "ação",   "INJEÇÃO", "injeção", "SÃO",   "são",   "MÃE",  "PÕE",  "põe", "LIMÕES",
+    "CAFÉ", "café", "SÉ",   "ÍNDIO",  "índio",   "BAÚ",     "baú",   "ÚNICO", "VOCÊ", "você", "VÊ",  "FÊMUR",
+    "AVÔ",  "avô",  "ROBÔ", "ÔNIBUS", "LÃ",      "MANHÃ",   "SUTIÃ", "ÓLEO",  "PÓ",   "ÉTER"};
+// Windows-1252 words a byte that is no UTF-8 decides ("Á", "É" before a blank, "Ç" before "Ã"),
+// one holding a pair both read ("MAÇÃ…"); and words a sequence only Windows-1252 reads as text
+// decides ("ATÉ…" is "ATɅ" in UTF-8, "PIAUÍ”" a combining mark).
+const QStringList PalavrasPorUmByteQueNaoEUtf8 = {"ÁGUA",   "água", "CAFÉ", "SOLUÇÃO",
+                                                  "DRÄGER", "PÃO",  "Maçã", "MAÇÃ…"};
+const QStringList PalavrasPorUmaSequenciaSoDoWindows1252 = {"VALIDA ATÉ…", "FARINHA PIAUÍ”"};
+// Windows-1252 words the dictionary decides: "IRMÃ" before a sign ("IRMÃ”" is "IRMÔ" in UTF-8).
+const QStringList PalavrasPeloDicionario = {"SABONETE IRMÃ”", QStringLiteral("SUCO DE ROMÃ\u00A01L")};
+
+} // namespace metades
+
+// Halves of two sources in one line: a Portuguese word in UTF-8 beside a Windows-1252 word its
+// own bytes decide (or, with the dictionary, its word), in either order, with the dictionary and
+// without it. Judged by the truth:
+// never read in one reading ("SÓ" beside "ÁGUA" is never "SÃ“ ÁGUA", "AVÔ" never "AVÃ”", "você"
+// never "vocÃª"): refused naming both halves, or asked with readings that are read as shown. A
+// byte that is no UTF-8 decides its own word, not the other half's; and with the dictionary,
+// whose words these are, a word of it beside such a byte makes the line one of both, refused.
+class GradeDeMetades : public Verdade, public ::testing::WithParamInterface<bool> {};
+TEST_P(GradeDeMetades, DeDuasFontesNuncaLidaNumaSoLeitura) {
+    QStringList falhas;
+    int perguntadas = 0, recusadas = 0;
+    {
+        const bool comDicionario = GetParam();
+        const DicionarioEm dicionario(comDicionario ? leitor_linhas::DicionarioPtBr()
+                                                    : caminho("nenhum/pt_BR"));
+        enum class Decide { Byte, Sequencia, Palavra };
+        for (const Decide decide : {Decide::Byte, Decide::Sequencia, Decide::Palavra}) {
+            if (decide == Decide::Palavra && !comDicionario)
+                continue;
+            const bool porByte = decide == Decide::Byte;
+            for (const QString& w : porByte ? metades::PalavrasPorUmByteQueNaoEUtf8
+                                    : decide == Decide::Sequencia
+                                        ? metades::PalavrasPorUmaSequenciaSoDoWindows1252
+                                        : metades::PalavrasPeloDicionario)
+                for (const QString& u : metades::PalavrasEmUtf8)
+                    for (const bool utf8Primeiro : {true, false}) {
+                        const metades::Julgamento j =
+                            metades::Julga(caminho("metades.txt"), u, w, utf8Primeiro);
+                        QString falha = j.falha;
+                        if (falha.isEmpty() && comDicionario && porByte && !j.mista)
+                            falha = QStringLiteral("não recusada como linha das duas codificações");
+                        perguntadas += j.perguntada;
+                        recusadas += j.recusada;
+                        if (!falha.isEmpty())
+                            falhas << QStringLiteral("%1 (UTF-8) %2 %3 (Windows-1252), %4: %5")
+                                          .arg(u,
+                                               utf8Primeiro ? QStringLiteral("antes de")
+                                                            : QStringLiteral("depois de"),
+                                               w,
+                                               comDicionario ? QStringLiteral("com dicionário")
+                                                             : QStringLiteral("sem dicionário"),
+                                               falha);
+                    }
+        }
+    }
+    std::printf("grade de metades de duas fontes, %s: %d perguntadas, %d recusadas\n",
+                GetParam() ? "com dicionário" : "sem dicionário", perguntadas, recusadas);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " falhas; as primeiras:\n"
+                                  << qPrintable(falhas.mid(0, 10).join(u'\n'));
+}
+INSTANTIATE_TEST_SUITE_P(Dicionario, GradeDeMetades, ::testing::Bool());
+
+// Words of other languages written in Latin letters (Turkish, pinyin, Polish, German,
+// Norwegian, Vietnamese), whose Windows-1252 reading glues a capital to small letters or to a
+// sign ("BeÅŸiktaÅŸ", "guÇ’", "SÃ¦ther", "KARÅžI"): alone in UTF-8 read as written or asked with
+// the text shown, never refused nor read changed; beside a Windows-1252 half its bytes decide,
+// never read in one reading.
+TEST_F(Verdade, PalavrasLatinasDeOutrasLinguasNuncaLidasMudadas) {
+    const QStringList palavras = {"Beşiktaş", "şişli", "KARŞI",  "DOSEş", "guǒ",
+                                  "hǎo",      "GROßE", "Sæther", "Łódź",  "ĐÔNG"};
+    QStringList falhas;
+    for (const bool comDicionario : {true, false}) {
+        const DicionarioEm dicionario(comDicionario ? leitor_linhas::DicionarioPtBr()
+                                                    : caminho("nenhum/pt_BR"));
+        const QString com =
+            comDicionario ? QStringLiteral("com dicionário") : QStringLiteral("sem dicionário");
+        for (const QString& p : palavras) {
+            const Escrito e =
+                Escrito::Em({QStringLiteral("ITEM 1"), QStringLiteral("SERINGA %1 10").arg(p)}, true);
+            const Julgamento j = Julga(caminho("palavra.txt"), e);
+            if (!j.falha.isEmpty() || j.recusado)
+                falhas
+                    << QStringLiteral("%1 sozinha (%2): %3").arg(p, com, j.recusado ? "recusada" : j.falha);
+            for (const QString& w : {QStringLiteral("ÁGUA"), QStringLiteral("SOLUÇÃO")})
+                for (const bool utf8Primeiro : {true, false}) {
+                    const metades::Julgamento m = metades::Julga(caminho("metades.txt"), p, w, utf8Primeiro);
+                    if (!m.falha.isEmpty())
+                        falhas << QStringLiteral("%1 ao lado de %2 (%3): %4").arg(p, w, com, m.falha);
+                }
+        }
+    }
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " falhas; as primeiras:\n"
+                                  << qPrintable(falhas.mid(0, 10).join(u'\n'));
+}
+
+// Windows-1252 lines whose pairs both encodings read are text there ("IRMÃ”", "MAÇÃ…", "MANHÃ–TARDE",
+// "HORTELÃµG", "MÄ° 40"), beside a byte that is no UTF-8 in the same line: read as written
+// without a question, with the dictionary and without it. A pair that Windows-1252 reads as
+// text follows the line's byte.
+TEST_F(Verdade, ParesDoWindows1252AoLadoDeUmByteQueNaoEUtf8LidosSemPergunta) {
+    const QStringList linhas = {"MAÇÃ… PÃO",
+                                "IRMÃ” ÁGUA",
+                                "ÁGUA MAÇÃ…",
+                                "PÃO IRMÃ”",
+                                QStringLiteral("SUCO DE ROMÃ\u00A01L ÁGUA"),
+                                "TURNO MANHÃ–TARDE SOLUÇÃO",
+                                "PLANTAO MANHÃ´S ÁGUA",
+                                "IRMÃ’S ÁGUA",
+                                "FIO DE LÃ® 100G ÁGUA",
+                                "HORTELÃµG ÁGUA",
+                                "TEMPERATURA MÄ° 40 ÁGUA",
+                                "CONSULTÓRIO SUCO DE MAÇÃ” 1L"};
+    for (const bool comDicionario : {true, false}) {
+        const DicionarioEm dicionario(comDicionario ? leitor_linhas::DicionarioPtBr()
+                                                    : caminho("nenhum/pt_BR"));
+        for (const QString& l : linhas) {
+            SCOPED_TRACE(l.toStdString() + (comDicionario ? " com dicionario" : " sem dicionario"));
+            const Julgamento j =
+                Julga(caminho("cp1252.txt"), Escrito::Em({QStringLiteral("ITEM 1"), l}, false));
+            EXPECT_TRUE(j.falha.isEmpty()) << qPrintable(j.falha);
+            EXPECT_FALSE(j.perguntado) << qPrintable(j.mostradas);
+            EXPECT_FALSE(j.recusado);
+        }
+    }
+}
 } // namespace
