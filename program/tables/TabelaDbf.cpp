@@ -222,24 +222,25 @@ QString TextoLixo(const Lixo& l) {
 // it), "Ó" of DOS 850 starting a word before small letters ("à", as "às"), "Á" of DOS 850
 // starting a word ("µ", the micro sign), "á" of DOS closing a word ("à" before a no-break
 // space), "Õ" and "Ú" of DOS 860 ("™", "–" glued to words), "À" ("·", "‘" before a word), "õ" of
-// DOS 850 among small letters ("ä"), and "Ã" of DOS 850 ("Ç") where Portuguese writes "Ç" ("NÃO"
-// is "NÇO", as "DANÇA" is written). There the spelling dictionary decides, where it is
-// installed (DicionarioPtBr.h): a word of such a field, its letters as DOS 850 or DOS 860 reads
-// them, holding a byte past ASCII, that is a word of Portuguese in that DOS reading ("CLÍNICA",
-// "Óvulo", "ÁGUA", "cuiabá", "SAÚDE", "põe", "NÃO") and none in Windows-1252 ("CLÖNICA",
-// "àvulo", "µGUA", "cuiab" and a no-break space, "SA–DE", "päe", "NÇO"; the Windows-1252 word
-// taken with the letters glued to those bytes in that reading) is a sign as the bytes above
-// are (PrimeiraPalavraDos), refused and named alike. DOS 437 reads no letter of Portuguese that
-// DOS 850 reads otherwise, so its words are DOS 850's. Without the dictionary only the bytes
-// above decide, and such text alone is read in Windows-1252. Signs that are no letters ("½" of
-// DOS 850 is "«") no word decides.
+// DOS 850 among small letters ("ä"), "Ã" of DOS 850 ("Ç") where Portuguese writes "Ç" ("NÃO"
+// is "NÇO", as "DANÇA" is written), and "ã" of DOS 850 opening a word ("Æ" before small letters,
+// as Danish and Norwegian names write it: "Ærø"; no word of Portuguese opens with "ã"). There the
+// spelling dictionary decides, where it is installed (DicionarioPtBr.h): a word of such a field,
+// its letters as DOS 850 or DOS 860 reads them, holding a byte past ASCII, that is a word of
+// Portuguese in that DOS reading ("CLÍNICA", "Óvulo", "ÁGUA", "cuiabá", "SAÚDE", "põe", "NÃO")
+// and none in Windows-1252 ("CLÖNICA", "àvulo", "µGUA", "cuiab" and a no-break space, "SA–DE",
+// "päe", "NÇO"; the Windows-1252 word taken with the letters glued to those bytes in that
+// reading) is a sign as the bytes above are (PrimeiraPalavraDos), refused and named alike. DOS
+// 437 reads no letter of Portuguese that DOS 850 reads otherwise, so its words are DOS 850's.
+// Without the dictionary only the bytes above decide, and such text alone is read in
+// Windows-1252. Signs that are no letters ("½" of DOS 850 is "«") no word decides.
 enum class LugarDoSinal {
     ColadoALetra,                      // a letter before it or after it
     DepoisDeLetra,                     // a letter before it
     EntreLetras,                       // letters on both sides
     EntreMinusculas,                   // small letters on both sides
     DepoisDeMinuscula,                 // a small letter before it
-    ColadoAMinuscula,                  // a small letter before it or after it
+    DepoisDeLetraColadoAMinuscula,     // a letter before it, and a small letter before it or after it
     EntreLetraEMinuscula,              // a letter before it and a small letter after it
     AntesDeMaiuscula,                  // a capital after it
     EntreMaiusculas,                   // a capital after it, or a capital before it closing the word
@@ -284,7 +285,7 @@ constexpr SinalDos kSinaisDos[] = {
     {0xA7, LugarDoSinal::DepoisDeLetraOuAlgarismo},          // "§": "º"
     {0xB5, LugarDoSinal::DepoisDeLetra},                     // "µ": "Á"
     {0xB6, LugarDoSinal::ColadoALetra},                      // "¶": "Â"
-    {0xC6, LugarDoSinal::ColadoAMinuscula},                  // "Æ": "ã"
+    {0xC6, LugarDoSinal::DepoisDeLetraColadoAMinuscula},     // "Æ": "ã"
     {0xC7, LugarDoSinal::CedilhaForaDoPortugues},            // "Ç": "Ã"
     {0xD2, LugarDoSinal::ColadoALetra},                      // "Ò": "Ê"
     {0xE0, LugarDoSinal::EntreMaiusculas},                   // "à": "Ó"
@@ -335,8 +336,8 @@ qsizetype PrimeiroSinalDos(QByteArrayView v) {
         case LugarDoSinal::DepoisDeMinuscula:
             sinal = minuscula(a);
             break;
-        case LugarDoSinal::ColadoAMinuscula:
-            sinal = minuscula(a) || minuscula(d);
+        case LugarDoSinal::DepoisDeLetraColadoAMinuscula:
+            sinal = letra(a) && (minuscula(a) || minuscula(d));
             break;
         case LugarDoSinal::EntreLetraEMinuscula:
             sinal = letra(a) && minuscula(d);

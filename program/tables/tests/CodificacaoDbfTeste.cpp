@@ -956,6 +956,35 @@ TEST_F(CodificacaoDbf, TextoRealComSinaisSemPaginaGravadoSemPergunta) {
                                   << qPrintable(falhas.mid(0, 15).join(u'\n'));
 }
 
+// Danish and Norwegian names open a word with "Æ" before small letters ("Ærø", "Ærøskøbing"),
+// where DOS 850's "ã" of the same byte never stands: in a Windows-1252 table (a byte naming no
+// page or naming Windows-1252), with and without the spelling dictionary, stored as written
+// without a question. The same byte where DOS's "ã" stands ("São", "mãe", "irmã", "ação") stays
+// refused as DOS text (TextoDoDosSemPaginaNoCabecalhoNuncaGravadoMudado).
+TEST_F(CodificacaoDbf, AeMaiusculoAbrindoPalavraNordicaGravadoComoEscrito) {
+    const QStringList textos = {QStringLiteral("XAROPE INFANTIL (Ærø)"), QStringLiteral("Ærøskøbing Apotek"),
+                                QStringLiteral("SERINGA 10ML - Ærø Medical ApS"),
+                                QStringLiteral("Ægir Pharma - SORO FISIOLÓGICO 0,9%")};
+    for (const bool comDicionario : {true, false}) {
+        std::optional<tabelas_verdadeiras::DicionarioEm> semDicionario;
+        if (!comDicionario)
+            semDicionario.emplace(caminho("nenhum/pt_BR"));
+        for (const quint8 byte : {0x00, 0x03, 0x57})
+            for (const QString& texto : textos) {
+                SCOPED_TRACE(QStringLiteral("0x%1 %2 %3")
+                                 .arg(byte, 2, 16, QLatin1Char('0'))
+                                 .arg(texto, comDicionario ? "com dicionário" : "sem dicionário")
+                                 .toStdString());
+                Recomeca();
+                escrevePar(Linhas({"CONSULTA", ParaCp1252(texto)}), byte, Linhas({"VISITA"}), byte);
+                EXPECT_EQ(importaPar(), Resultado::Sucesso)
+                    << dialogos().mensagens().join(u'|').toStdString();
+                EXPECT_TRUE(dialogos().exibidas().isEmpty());
+                EXPECT_EQ(Despesas(), QStringList({"CONSULTA", texto}));
+            }
+    }
+}
+
 // A table in the code page its byte names holding what no text may (a control character, a byte
 // the page does not define), or naming a page the program does not read: refused, saying which
 // and where; nothing stored.
