@@ -165,6 +165,11 @@ bool EhArquivoParametros(const QString& arquivo) {
                                                  Qt::CaseInsensitive) == 0;
 }
 
+bool FaltaArquivoParametros(const QString& arquivo) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(arquivo).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 void GravaArquivoParametros(const QString& arquivo, const QByteArray& conteudo) {
     const QString impedimento = ImpedimentoArquivoProprio(arquivo);
     if (!impedimento.isEmpty())

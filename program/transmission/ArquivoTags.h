@@ -35,6 +35,10 @@ void AcrescentaArquivo(const QString& arquivo, const QByteArray& bytes);
 // Whether `arquivo` is the client's parameter file (by its name, wherever it lies).
 bool EhArquivoParametros(const QString& arquivo);
 
+// Whether nothing at all stands at the parameter file's name. A FIFO, a device or a link that leads
+// nowhere is there: what reads it (LeArquivoParametros) refuses it saying what it is.
+bool FaltaArquivoParametros(const QString& arquivo);
+
 // The client's parameter file read whole, as the settings files are (never past their bound, never a
 // FIFO or a device): a missing file raises 53, as any tag file; what stands in its place and cannot be
 // read raises RecusaExplicada naming it and saying what it is.

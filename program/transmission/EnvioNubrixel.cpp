@@ -629,12 +629,13 @@ std::optional<RecusaEstrada> ConfereCliente(EstradaEnvio& estrada) {
                                 "Online -> Configuração'."),
              Icone::Informacao}};
     const QString parametros = caminhoNubrixel + nomeArquivoParametros;
-    if (!QFileInfo(parametros).isFile())
+    if (FaltaArquivoParametros(parametros))
         return RecusaEstrada{
             {QStringLiteral("O arquivo de parâmetros do Nubrixel não foi localizado. Arquivo: ") +
                  parametros + QLatin1Char('.'),
              Icone::Critico}};
-    // The consistency test reads the file (and tells what it finds in the error window).
+    // The consistency test reads the file: what stands there and cannot be read (a FIFO, a device) is
+    // refused in a plain box saying what it is, an inconsistent one told as such.
     if (!testaIntegridadeArquivoXML(parametros))
         return RecusaEstrada{};
     // The folders as the parameter file sets them now, not as they were when the window opened.

@@ -7,6 +7,7 @@
 #include "plataforma/Texto.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
+#include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/transmission/ArquivoTags.h"
 #include "program/transmission/BufferBiblioteca.h"
@@ -687,12 +688,15 @@ void RecebeRelatoriosRetorno() {
         return;
     }
     const QString parametros = caminhoNubrixel + nomeArquivoParametros;
-    if (!ExisteArquivo(parametros)) {
+    if (FaltaArquivoParametros(parametros)) {
         MsgBox(QStringLiteral("O arquivo de parâmetro do Nubrixel não foi localizado. Arquivo: ") +
                    parametros + QLatin1Char('.'),
                Botoes::OK, Icone::Critico);
         return;
     }
+    // What stands there and cannot be read (a FIFO, a device) is told as what it is, in a plain box.
+    if (!Tenta(QStringLiteral("RecebeRelatoriosRetorno"), [&] { LeArquivoParametros(parametros); }))
+        return;
     const FimRecepcao fim = RecebeArquivosPendentes();
     switch (fim.como) {
     case FimRecepcao::Recebidos:

@@ -10,6 +10,7 @@
 #include "program/providers/forms/frmConfigura.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/shell/forms/frmMDI.h"
+#include "program/transmission/ArquivoTags.h"
 #include "program/transmission/ServicoWeb.h"
 
 #include <QDesktopServices>
@@ -259,11 +260,14 @@ void frmOpcoes::cmdCancelar_Click() {
 
 void frmOpcoes::Command2_Click() {
     const QString arquivo = caminhoNubrixel + nomeArquivoParametros;
-    if (!QFileInfo(arquivo).isFile()) {
+    if (FaltaArquivoParametros(arquivo)) {
         MsgBox(QStringLiteral("O arquivo '") + arquivo + QStringLiteral("' não foi localizado."), Botoes::OK,
                Icone::Critico);
         return;
     }
+    // What stands there and cannot be read (a FIFO, a device) would hold the editor: told as what it is.
+    if (!Tenta(QStringLiteral("Command2_Click"), [&] { LeArquivoParametros(arquivo); }))
+        return;
     QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
 }
 

@@ -109,11 +109,14 @@ void frmLaudosOnlineConfiguracao::BuscaArquivo() {
 
 void frmLaudosOnlineConfiguracao::EditaParametros() {
     const QString arquivo = caminhoNubrixel + nomeArquivoParametros;
-    if (!QFileInfo(arquivo).isFile()) {
+    if (FaltaArquivoParametros(arquivo)) {
         MsgBox(QStringLiteral("O arquivo '") + arquivo + QStringLiteral("' não foi localizado."), Botoes::OK,
                Icone::Critico);
         return;
     }
+    // What stands there and cannot be read (a FIFO, a device) would hold the editor: told as what it is.
+    if (!Tenta(QStringLiteral("EditaParametros"), [&] { LeArquivoParametros(arquivo); }))
+        return;
     if (!abridor()(QUrl::fromLocalFile(arquivo)))
         MsgBox(QStringLiteral("Não foi possível abrir o arquivo '") + arquivo +
                    QStringLiteral("' num editor de textos."),

@@ -5,6 +5,7 @@
 #include "plataforma/Texto.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
+#include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/HistoricoNubrixel.h"
@@ -1141,6 +1142,23 @@ TEST_F(Retorno, CancelarPastaOuParametrosAusentesNaoConsultam) {
     EXPECT_EQ(dialogos().mensagens()[1], "O arquivo de parâmetro do Nubrixel não foi localizado. Arquivo: " +
                                              caminhoNubrixel + nomeArquivoParametros + ".");
     EXPECT_EQ(dialogos().exibidas()[1].icone, Icone::Critico);
+
+    // A FIFO at its name is there, and is never read: told as what it is, never as missing.
+    dialogos().limpa();
+    LimpaContextoErro();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(caminhoNubrixel + nomeArquivoParametros).constData(), 0600), 0);
+    dialogos().responde(Resposta::OK);
+    RecebeRelatoriosRetorno();
+    for (const auto& e : dialogos().exibidas())
+        EXPECT_NE(e.tipo, teste::Exibicao::Erro) << e.erro.descricao.toStdString();
+    ASSERT_EQ(dialogos().mensagens().size(), 2);
+    EXPECT_EQ(dialogos().mensagens()[1],
+              "O arquivo de parâmetros da transmissão " + caminhoNubrixel + nomeArquivoParametros +
+                  ": é um FIFO (pipe nomeado), e não um arquivo comum. O programa "
+                  "não o lê nem grava nada nele ou no lugar dele: troque-o por um "
+                  "arquivo comum seu (ou apague-o, para que o programa faça outro) "
+                  "e abra o programa de novo.");
+    QFile::remove(caminhoNubrixel + nomeArquivoParametros);
 
     dialogos().limpa();
     const QString pasta = caminhoNubrixel;

@@ -257,6 +257,29 @@ TEST_F(Transmissao, RecusasNadaMudam) {
          },
          "O arquivo de parâmetros do Nubrixel não foi localizado. Arquivo: %1nubrixel/NubrixelAutoParms.xml.",
          FimTransmissaoArquivo::Recusada},
+        // What stands at its name and cannot be read is there: told as what it is, never as missing.
+        {"parametros num FIFO",
+         [](Transmissao&) {
+             const QByteArray p = QFile::encodeName(caminhoNubrixel + nomeArquivoParametros);
+             EXPECT_EQ(::unlink(p.constData()), 0);
+             EXPECT_EQ(::mkfifo(p.constData(), 0600), 0);
+             return pastaSMH + "SMH00123.035";
+         },
+         "O arquivo de parâmetros da transmissão %1nubrixel/NubrixelAutoParms.xml: é um FIFO (pipe "
+         "nomeado), e não um arquivo comum. O programa não o lê nem grava nada nele ou no lugar dele: "
+         "troque-o por um arquivo comum seu (ou apague-o, para que o programa faça outro) e abra o "
+         "programa de novo.",
+         FimTransmissaoArquivo::Recusada},
+        {"parametros num link para um dispositivo",
+         [](Transmissao&) {
+             QFile::remove(caminhoNubrixel + nomeArquivoParametros);
+             EXPECT_TRUE(QFile::link("/dev/zero", caminhoNubrixel + nomeArquivoParametros));
+             return pastaSMH + "SMH00123.035";
+         },
+         "O arquivo de parâmetros da transmissão %1nubrixel/NubrixelAutoParms.xml: é um dispositivo, e não "
+         "um arquivo comum. O programa não o lê nem grava nada nele ou no lugar dele: troque-o por um "
+         "arquivo comum seu (ou apague-o, para que o programa faça outro) e abra o programa de novo.",
+         FimTransmissaoArquivo::Recusada},
         {"pasta de envio do programa",
          [](Transmissao&) {
              DirOrig = caminhoAplicacao;
@@ -336,8 +359,10 @@ TEST_F(Transmissao, RecusasNadaMudam) {
         DirOrig = salvos[2];
         sCodigoNubrixel = salvos[3];
         EXPECT_TRUE(QFile::exists(DirOrig + "SMHD-antigo"));
-        if (!QFile::exists(caminhoNubrixel + nomeArquivoParametros))
+        if (!QFileInfo(caminhoNubrixel + nomeArquivoParametros).isFile()) {
+            QFile::remove(caminhoNubrixel + nomeArquivoParametros);
             preparaCliente(false);
+        }
     }
     (void)arquivo;
 }

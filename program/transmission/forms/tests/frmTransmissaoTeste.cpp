@@ -4,6 +4,7 @@
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
+#include "program/core/TrataErro.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/transmission/ArquivoTags.h"
 #include "program/transmission/ClienteNubrixel.h"
@@ -20,6 +21,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <sys/stat.h>
 
 using namespace zub;
 
@@ -213,6 +216,18 @@ TEST_F(Janelas, EditarAbreOArquivoDeParametrosOuDizQueNaoHa) {
     EXPECT_EQ(dialogos().exibidas()[0].texto,
               "O arquivo '" + pasta() + "nubrixel/NubrixelAutoParms.xml' não foi localizado.");
     EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Critico);
+
+    // A FIFO at its name is there, and would hold the editor: told as what it is, nothing opened.
+    dialogos().limpa();
+    LimpaContextoErro();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(caminho("nubrixel/NubrixelAutoParms.xml")).constData(), 0600), 0);
+    Filho<QPushButton>(f, "Command2")->click();
+    EXPECT_EQ(abertos.size(), 1);
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem);
+    EXPECT_TRUE(dialogos().exibidas()[0].texto.startsWith(
+        "O arquivo de parâmetros da transmissão " + pasta() + "nubrixel/NubrixelAutoParms.xml: é um FIFO"))
+        << dialogos().exibidas()[0].texto.toStdString();
 }
 
 TEST_F(Janelas, AlterarSenhaRodaOClienteComAOpcaoS) {
