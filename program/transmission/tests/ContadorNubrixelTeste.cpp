@@ -782,26 +782,23 @@ TEST_F(ConfereContador, ContadorNoUltimoNumeroSegueDe001SemRepetirNome) {
          {},
          {"004", "005", "006"},
          "com o último número do contador de transmissões (999): o contador voltou ao início, e a "
-         "transmissão "
-         "foi com o número 004, o primeiro desse dia que o histórico não lista (ele lista os números 001 a "
-         "003)."},
+         "transmissão foi com o número 004, o primeiro desse dia que o histórico não lista (ele lista os "
+         "números 001 a 003)."},
         {"quinze noves enviado hoje, 001, 002 e 004 também",
          quinzeNoves,
          {quinzeNoves, "001", "002", "004"},
          {},
          {"003", "005", "006"},
-         "com o último número do contador de transmissões (999999999999999): o contador voltou ao início, e "
-         "a "
-         "transmissão foi com o número 003, o primeiro desse dia que o histórico não lista (ele lista os "
-         "números 001, 002)."},
+         "com o último número do contador de transmissões (999999999999999): o contador voltou ao início, "
+         "e a transmissão foi com o número 003, o primeiro desse dia que o histórico não lista (ele lista "
+         "os números 001, 002)."},
         {"o 999 de hoje de outra instalação, o contador em 41",
          "41",
          {"999"},
          {},
          {"001", "002", "003"},
          "com o último número do contador de transmissões (999): o contador voltou ao início, e a "
-         "transmissão "
-         "foi com o número 001."},
+         "transmissão foi com o número 001."},
     };
     const QDateTime primeiro = relogio().agora();
     int k = 0;
