@@ -60,6 +60,28 @@ QString Tres(const QString& contador) {
     return contador.rightJustified(3, QLatin1Char('0'));
 }
 
+// Numbers of three digits at least, in ascending order, as the clerk reads them: runs of three or more
+// consecutive numbers joined ("001 a 003, 005, 006").
+QString Faixas(const QStringList& numeros) {
+    QStringList partes;
+    for (qsizetype k = 0; k < numeros.size();) {
+        qsizetype fim = k;
+        while (fim + 1 < numeros.size() && numeros[fim + 1].toLongLong() == numeros[fim].toLongLong() + 1)
+            ++fim;
+        if (fim - k >= 2)
+            partes << numeros[k] + QStringLiteral(" a ") + numeros[fim];
+        else
+            partes << numeros.mid(k, fim - k + 1);
+        k = fim + 1;
+    }
+    return partes.join(QStringLiteral(", "));
+}
+
+// Why the history is not whole, as a sentence that ends with its full stop.
+QString Frase(const QString& motivo) {
+    return motivo.endsWith(QLatin1Char('.')) ? motivo : motivo + QLatin1Char('.');
+}
+
 // The day as the names write it (ddmmyy), as the clerk reads it: "12/12/26".
 QString DiaDito(const QString& dia) {
     return dia.left(2) + QLatin1Char('/') + dia.mid(2, 2) + QLatin1Char('/') + dia.mid(4, 2);
@@ -74,13 +96,13 @@ std::optional<ContadorNoNome> LeContadorDoNome(const QString& nome) {
 EstadoContador LeEstadoContador() {
     EstadoContador e;
     e.gravado = ContadorGravado();
-    if (ContadorVoltaAoInicio(e.gravado))
-        e.causa = EstadoContador::Causa::VoltaAoInicio;
-    else if (MarcaContadorPresente()) {
+    if (MarcaContadorPresente()) {
         e.causa = EstadoContador::Causa::Marcado;
         e.marca = CausaDaMarca();
     } else if (ContadorIncerto())
         e.causa = EstadoContador::Causa::DeFora;
+    else if (ContadorVoltaAoInicio(e.gravado))
+        e.causa = EstadoContador::Causa::VoltaAoInicio;
     return e;
 }
 
@@ -130,7 +152,7 @@ DecisaoContador DecideContador(const LidoParaDecidir& l) {
     DecisaoContador d;
     d.estado = l.estado;
     const QString& gravado = l.estado.gravado;
-    const bool volta = l.estado.causa == EstadoContador::Causa::VoltaAoInicio;
+    const bool volta = ContadorVoltaAoInicio(gravado);
     const bool incerto = l.estado.incerto();
     const auto sai = [&](DecisaoContador::Saida saida) {
         d.saida = saida;
@@ -171,6 +193,7 @@ DecisaoContador DecideContador(const LidoParaDecidir& l) {
     // passed over all the same: only what was not read goes unchecked.
     QString semNome;
     QSet<QString> listados;
+    QSet<qint64> doDia; // the numbers the list holds for the send's day, under any name of the provider's
     std::optional<qint64> maior;
     QString nomeMaior;
     for (qsizetype k = 0; k < h.registros.size(); ++k) {
@@ -189,6 +212,8 @@ DecisaoContador DecideContador(const LidoParaDecidir& l) {
             continue;
         listados.insert(nome.toCaseFolded());
         const std::optional<ContadorNoNome> n = LeNome(qualquerDia, nome);
+        if (n && n->dia == d.dia)
+            doDia.insert(n->contador);
         if (n && n->dia == d.dia && (!maior || n->contador > *maior)) {
             maior = n->contador;
             nomeMaior = nome;
@@ -208,19 +233,29 @@ DecisaoContador DecideContador(const LidoParaDecidir& l) {
     if (maior && (volta || ProximoContadorNubrixel(gravado).toLongLong() <= *maior)) {
         const QString ultimo = QString::number(*maior);
         d.maior = DecisaoContador::Detido{Tres(ultimo), nomeMaior};
-        if (ContadorVoltaAoInicio(ultimo))
-            return sai(DecisaoContador::Saida::UltimoDoDia);
-        anterior = ultimo;
+        if (ContadorVoltaAoInicio(ultimo)) {
+            // The day's last number is held: the counter goes back to the start, and only the whole list
+            // tells which of the day's numbers from 001 on are free.
+            if (!d.falta.isEmpty())
+                return sai(DecisaoContador::Saida::UltimoDoDia);
+            d.volta = true;
+            // Whatever steps to 001: the counter itself when it is at its last, so that it stays.
+            anterior = volta ? gravado : QStringLiteral("999");
+        } else
+            anterior = ultimo;
     }
     // The names this send would carry, as the list holds them (another day's, when the day turned
-    // during the press): past each one it holds, without asking again.
+    // during the press): past each one it holds, without asking again. After the turn, past every
+    // number the list holds for the day too.
     for (int vez = 0;; ++vez) {
         const QString proximo = ProximoContadorNubrixel(anterior);
+        const bool doDiaListado = d.volta && doDia.contains(proximo.toLongLong());
         QString detido;
-        for (const QString& nome : l.nomes(Tres(proximo)))
-            if (detido.isEmpty() && !nome.isEmpty() && listados.contains(nome.toCaseFolded()))
-                detido = nome;
-        if (detido.isEmpty())
+        if (!doDiaListado)
+            for (const QString& nome : l.nomes(Tres(proximo)))
+                if (detido.isEmpty() && !nome.isEmpty() && listados.contains(nome.toCaseFolded()))
+                    detido = nome;
+        if (!doDiaListado && detido.isEmpty())
             break;
         if (ContadorVoltaAoInicio(proximo) || vez == 999) {
             // The refusal names the day of the names held: the day that began during the press, when
@@ -230,7 +265,10 @@ DecisaoContador DecideContador(const LidoParaDecidir& l) {
             return sai(DecisaoContador::Saida::TodosOsNumeros);
         }
         anterior = proximo;
-        d.detidos << DecisaoContador::Detido{Tres(proximo), detido};
+        if (doDiaListado)
+            d.passados << Tres(proximo);
+        else
+            d.detidos << DecisaoContador::Detido{Tres(proximo), detido};
     }
     d.numero = Tres(ProximoContadorNubrixel(anterior));
     // An unsure counter is written back even when it stays, so the file is the program's own again,
@@ -245,7 +283,23 @@ ConferenciaContador ConferenciaDaDecisao(const DecisaoContador& d) {
     using Saida = DecisaoContador::Saida;
     ConferenciaContador c;
     const QString diaDito = DiaDito(d.dia);
-    if (d.maior && d.saida != Saida::UltimoDoDia)
+    if (d.volta && d.saida == Saida::Envia)
+        c.notas << QStringLiteral(
+                       "O histórico de arquivos enviados mostra que o ZUB já recebeu, do dia %1, o "
+                       "arquivo <")
+                           .arg(diaDito) +
+                       d.maior->nome +
+                       QStringLiteral(">, com o último número do contador de transmissões (") +
+                       d.maior->numero +
+                       QStringLiteral("): o contador voltou ao início, e a transmissão foi com o número ") +
+                       d.numero +
+                       (d.passados.isEmpty()
+                            ? QStringLiteral(".")
+                            : QStringLiteral(", o primeiro desse dia que o histórico não lista (ele lista ") +
+                                  (d.passados.size() == 1 ? QStringLiteral("o número ")
+                                                          : QStringLiteral("os números ")) +
+                                  Faixas(d.passados) + QStringLiteral(")."));
+    else if (d.maior && !d.volta && d.saida != Saida::UltimoDoDia)
         c.notas << QStringLiteral("O histórico de arquivos enviados mostra que o ZUB já recebeu, do dia %1, "
                                   "arquivos com números até ")
                            .arg(diaDito) +
@@ -278,9 +332,7 @@ ConferenciaContador ConferenciaDaDecisao(const DecisaoContador& d) {
                   ConselhoConexao(d.consulta.codigo);
         return c;
     case Saida::SemConferencia: {
-        QString motivo = d.falta;
-        if (!motivo.endsWith(QLatin1Char('.')))
-            motivo += QLatin1Char('.');
+        const QString motivo = Frase(d.falta);
         return recusa(
             d.estado.porque() +
             (d.paginas > 0
@@ -291,15 +343,18 @@ ConferenciaContador ConferenciaDaDecisao(const DecisaoContador& d) {
             d.primeiro + QStringLiteral(">): ") + motivo +
             QStringLiteral(" Transmita de novo mais tarde: o histórico será consultado outra vez."));
     }
-    case Saida::UltimoDoDia:
+    case Saida::UltimoDoDia: {
+        const QString motivo = Frase(d.falta);
         return recusa(
             QStringLiteral("O histórico de arquivos enviados mostra que o ZUB já recebeu, do dia %1, o "
                            "arquivo <")
                 .arg(diaDito) +
             d.maior->nome + QStringLiteral(">, com o último número do contador de transmissões (") +
             d.maior->numero +
-            QStringLiteral("): nenhum outro número desse dia pode ser usado sem repetir um nome que o "
-                           "ZUB já tem. Transmita depois desse dia."));
+            QStringLiteral("): o contador volta ao início, e o histórico não pôde ser lido inteiro para "
+                           "saber quais números desse dia o ZUB ainda não recebeu: ") +
+            motivo + QStringLiteral(" Transmita de novo mais tarde: o histórico será consultado outra vez."));
+    }
     case Saida::TodosOsNumeros:
         return recusa(QStringLiteral("O histórico de arquivos enviados mostra arquivos com todos os números "
                                      "do contador de transmissões do dia %1.")
@@ -350,7 +405,7 @@ namespace {
 
 void ConfereContadorDecidido(const NumeroDecidido& decidido) {
     const EstadoContador agora = LeEstadoContador();
-    if (agora.gravado != decidido.gravado || agora.incerto())
+    if (agora.gravado != decidido.gravado || agora.foraDoPrograma())
         RecusaContadorMudado(decidido.gravado, agora);
 }
 

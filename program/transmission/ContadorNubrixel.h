@@ -34,19 +34,23 @@ QString AvancaContadorNubrixel();
 bool ContadorVoltaAoInicio(const QString& contador);
 
 // The counter on disk (ContadorGravado) and whether it is sure, decided here alone: the first cause
-// that holds, in this order. `VoltaAoInicio`: its next step goes back to "001". `Marcado`: the
+// that holds, in this order (what the file went through first, then what its value is). `Marcado`: the
 // program left its mark (it made "gerenciador.txt" afresh, a backup was restored, or it rewrote a file
 // it found changed outside it), kept until the history confirms the counter; `marca` says which, as
 // the mark recorded it (CausaDaMarca), and the box names that one, or all three when the mark does
 // not tell. `DeFora`: the file on
 // disk is not the one the program's writer wrote last (changed, replaced or put back from outside the
-// program), or its counter line holds no number (ContadorIncerto).
+// program), or its counter line holds no number (ContadorIncerto). `VoltaAoInicio`: a file the program
+// left as it wrote it whose next step goes back to "001" (the names of the turn may be held already).
 struct EstadoContador {
     enum class Causa { Nenhuma, VoltaAoInicio, Marcado, DeFora };
     QString gravado;
     Causa causa = Causa::Nenhuma;
     CausaMarca marca = CausaMarca::Desconhecida; // with `Marcado`
     bool incerto() const { return causa != Causa::Nenhuma; }
+    // The file is not as the program's writer left it (marked, or changed from outside): a counter at
+    // the turn alone is the program's own.
+    bool foraDoPrograma() const { return causa == Causa::Marcado || causa == Causa::DeFora; }
     // For the clerk: why the counter must be checked before the next send, that cause alone; empty
     // when it is sure.
     QString porque() const;
@@ -75,8 +79,10 @@ struct NumeroDecidido {
 };
 
 // The counter file as the press's decision left it (`decidido`): raises zub::Erro (ContadorRecusado) when it
-// holds another counter or turned unsure since (changed, replaced or put back from outside the program while
-// the history was read), saying what it holds now. Raises as ContadorGravado does.
+// holds another counter or is no longer as the program left it (marked, or changed, replaced or put back
+// from outside the program while the history was read), saying what it holds now. A counter at 999 (or
+// the largest) whose file is the one the decision stored is taken: its turn to "001" was decided over the
+// history. Raises as ContadorGravado does.
 void ConfereContadorDecidido(const NumeroDecidido& decidido);
 
 // What the clerk is told of the check of the counter against the history (ConferenciaDaDecisao).
@@ -114,7 +120,7 @@ struct DecisaoContador {
         Envia,          // the send goes under `numero`
         ForaDeAlcance,  // the server could not be reached: nothing goes, nothing changes
         SemConferencia, // unsure, and the history not read whole: nothing goes, nothing changes
-        UltimoDoDia,    // the day's last number is held (`maior`): nothing goes, nothing changes
+        UltimoDoDia,    // the day's last number is held (`maior`) and the history not whole: nothing goes
         TodosOsNumeros, // every number after the counter is held under the send's names: nothing goes
     };
     // A number of the day held by the insurer, with the name it holds it under.
@@ -138,6 +144,8 @@ struct DecisaoContador {
     ResultadoConsulta consulta;  // ForaDeAlcance: the first page's failure
     std::optional<Detido> maior; // the day's highest number held (passed over, or the day's last)
     QList<Detido> detidos;       // numbers passed over because the list holds one of their names
+    bool volta = false;          // the day's last number held: the counter went back to the start
+    QStringList passados;        // with `volta`: the numbers from 001 on that the history lists for the day
 };
 
 // The number a send goes under, decided from what the press read (the names read as LeContadorDoNome
@@ -147,14 +155,18 @@ struct DecisaoContador {
 // or the next day's when it began during the press), whichever installation sent them and on either
 // road, and past any number one of whose names the list holds (in any letter case). Names of other days
 // do not count: a name holds its day, so only that day's names can be repeated (another computer's
-// later day is checked by the presses made on that day). A moved counter is stored; an unsure one
-// (EstadoContador says why) is stored even when it stays, and then its mark goes.
-// The server out of reach (no connection, or a connection that never answered the first page): nothing
-// goes, whatever the counter. The history answered but not whole (a page after the first failed or the
-// connection was lost, a record without its name, a reply not readable), or its query raised: a sure
-// counter still moves past every number the part read lists, and goes on, told unchecked; an unsure one
-// sends nothing, and the counter and the mark stay. The day's last number held, or every number after
-// the counter held under the send's names: nothing goes either way.
+// later day is checked by the presses made on that day). When the day's highest number held is the
+// counter's last (999, or the largest), the counter goes back to the start: the send takes, from 001 on,
+// the first number the history lists for that day under none of its names (a counter at its last with
+// none of the day's numbers held steps to 001 as ever). A moved counter is stored; an unsure one
+// (EstadoContador says why) is stored even when it stays, and then its mark goes. The server out of reach (no
+// connection, or a connection that never answered the first page): nothing goes, whatever the counter. The
+// history answered but not whole (a page after the first failed or the connection was lost, a record without
+// its name, a reply not readable), or its query raised: a sure counter still moves past every number the part
+// read lists, and goes on, told unchecked; an unsure one sends nothing, and the counter and the mark stay; so
+// does a counter at its last number. The day's last number held with the history not whole (the turn cannot
+// tell which of the day's numbers are free), or every number after the counter held under the send's names:
+// nothing goes either way.
 DecisaoContador DecideContador(const LidoParaDecidir& lido);
 // The decision in the clerk's words: the refusal, the numbers passed over, why the history went
 // unchecked, what of it was read (`lido`) and what not (`naoLido`), for the end box.

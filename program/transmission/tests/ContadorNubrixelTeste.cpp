@@ -55,7 +55,7 @@ public:
         c.replace("contadorNubrixel=41\r\n", contador + "\r\n");
         gravaArquivo("gerenciador.txt", c);
     }
-    QString base(const char* contador) const {
+    QString base(const QString& contador) const {
         return sCodigoUsuarioPadrao + sCodigoNubrixel + contador + "121226";
     }
 };
@@ -153,15 +153,20 @@ TEST_F(ContadorEnvio, ContadorQueNaoENumeroParaAntesDeEnviar) {
 }
 
 // The reservation takes the number the decision handed it, from the file the decision left: a file
-// changed since (an earlier copy put back, the counter moved) is refused with words that say what it holds,
-// and nothing is recorded or stored; the file the decision left gets the number it decided.
+// changed since (an earlier copy put back, the same counter written again from outside, the mark put,
+// the counter moved) is refused with words that say what it holds, and nothing is recorded or stored;
+// the file the decision left gets the number it decided. So too at the counter's last number, in both
+// forms, where the decision went back to 001: the turn is no change of the file.
 TEST_F(ContadorEnvio, ReservaSoONumeroDecididoSobreOArquivoQueADecisaoDeixou) {
     const QString arquivo = complementar();
-    const NumeroDecidido decidido{"41", "42", "43"};
+    const QString quinzeNoves = "999999999999999";
+    const auto regravado = [this] { gravaArquivo("gerenciador.txt", leArquivo("gerenciador.txt")); };
+    const auto marcado = [] { MarcaContadorIncerto(CausaMarca::Restauracao); };
     const struct {
         const char* forma;
-        std::function<void()> depois; // what happens to the file after the decision stored 42
+        std::function<void()> depois; // what happens to the file after the decision stored `decidido.gravado`
         const char* diz;              // in the refusal (nullptr: reserved)
+        NumeroDecidido decidido = {"41", "42", "43"};
     } casos[] = {
         {"o arquivo que a decisão deixou", [] {}, nullptr},
         {"uma cópia anterior posta de volta",
@@ -173,32 +178,62 @@ TEST_F(ContadorEnvio, ReservaSoONumeroDecididoSobreOArquivoQueADecisaoDeixou) {
          "mudou enquanto o histórico de arquivos enviados era consultado: ele tinha o contador de "
          "transmissões "
          "em 042, e tem agora 041. O contador de transmissões (041) precisa ser conferido"},
-        {"o mesmo contador regravado",
-         [this] { gravaArquivo("gerenciador.txt", leArquivo("gerenciador.txt")); },
+        {"o mesmo contador regravado", regravado,
          "mudou enquanto o histórico de arquivos enviados era consultado. O contador de transmissões (042) "
          "precisa ser conferido"},
-        {"a marca posta", [] { MarcaContadorIncerto(CausaMarca::Restauracao); },
+        {"a marca posta", marcado,
          "consultado. O contador de transmissões (042) precisa ser conferido antes do próximo envio: o "
          "programa o marcou ao restaurar uma cópia de segurança."},
         {"o contador movido pelo gravador do programa", [] { GuardaContador("44"); },
          "consultado: ele tinha o contador de transmissões em 042, e tem agora 044. Nenhum número foi "
          "reservado"},
+        {"999, o arquivo que a decisão deixou", [] {}, nullptr, {"999", "999", "001"}},
+        {"quinze noves, o arquivo que a decisão deixou", [] {}, nullptr, {quinzeNoves, quinzeNoves, "001"}},
+        {"999, o mesmo contador regravado",
+         regravado,
+         "consultado. O contador de transmissões (999) precisa ser conferido antes do próximo envio: o "
+         "arquivo "
+         "gerenciador.txt não é o que o programa gravou por último",
+         {"999", "999", "001"}},
+        {"quinze noves, o mesmo contador regravado",
+         regravado,
+         "consultado. O contador de transmissões (999999999999999) precisa ser conferido antes do próximo "
+         "envio: o arquivo gerenciador.txt não é o que o programa gravou por último",
+         {quinzeNoves, quinzeNoves, "001"}},
+        {"999, a marca posta",
+         marcado,
+         "consultado. O contador de transmissões (999) precisa ser conferido antes do próximo envio: o "
+         "programa o marcou ao restaurar uma cópia de segurança.",
+         {"999", "999", "001"}},
+        {"quinze noves, a marca posta",
+         marcado,
+         "consultado. O contador de transmissões (999999999999999) precisa ser conferido antes do próximo "
+         "envio: o programa o marcou ao restaurar uma cópia de segurança.",
+         {quinzeNoves, quinzeNoves, "001"}},
+        {"999, o contador posto em 998",
+         [] { GuardaContador("998"); },
+         "consultado: ele tinha o contador de transmissões em 999, e tem agora 998.",
+         {"999", "999", "001"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.forma);
-        GuardaContador("42");
+        const NumeroDecidido& decidido = c.decidido;
+        const QString vai = decidido.numero.rightJustified(3, '0');
+        GuardaContador(decidido.gravado);
         ConfirmaContador();
         c.depois();
         const QByteArray antes = leArquivo("gerenciador.txt");
         const auto reserva = [&] {
             return ReservaNumeroEnvio(ListaEnvio::Faturamento, arquivo, decidido, [&](const QString& n) {
                 return EnvioPendente{
-                    n, "SMHD" + base("043") + ".035", "SMHP" + base("043"), QDir::cleanPath(arquivo), {}};
+                    n, "SMHD" + base(vai) + ".035", "SMHP" + base(vai), QDir::cleanPath(arquivo), {}};
             });
         };
         if (!c.diz) {
-            EXPECT_EQ(reserva().contador(), "043");
-            EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=43\r\n"));
+            EXPECT_EQ(reserva().contador(), vai);
+            EXPECT_TRUE(leArquivo("gerenciador.txt")
+                            .contains("contadorNubrixel=" + decidido.numero.toUtf8() + "\r\n"));
+            EXPECT_FALSE(ContadorIncerto());
             EXPECT_TRUE(RegistroEnvioPendente().has_value());
             EsqueceEnvioPendente();
             continue;
@@ -333,6 +368,19 @@ public:
         return sCodigoUsuarioPadrao + sCodigoNubrixel + contador + dia;
     }
     int consultasHistorico() const { return int(pedidos().count("qnt-arquivos-con_env")); }
+    // `posto` put in the counter file's place, by a new name renamed over it, while the server answers
+    // the history's query (restauraServidor ends it).
+    void poeNaConsulta(const QByteArray& posto) {
+        servidor->DefineTratador([this, posto](const qnt500::teste::Pedido& p) {
+            if (p.Nome() == "qnt-arquivos-con_env") {
+                gravaArquivo("gerenciador.txt.sinc", posto);
+                EXPECT_EQ(::rename(QFile::encodeName(caminho("gerenciador.txt.sinc")).constData(),
+                                   QFile::encodeName(caminho("gerenciador.txt")).constData()),
+                          0);
+            }
+            return catalogo(p);
+        });
+    }
 };
 
 } // namespace
@@ -341,9 +389,10 @@ public:
 // lists for today's names, of either road, whatever the number the counter would give next; a
 // counter whose step goes back to the start is unsure too. Names of other days, other providers,
 // received files and other shapes do not count; a file whose way is not said does. The road's own
-// names are passed over as the list holds them (the day turned during the press). Out of reach, a
-// record without a name, or today's last number held: nothing is reserved, the counter and the
-// mark stay. A sure counter asks nothing.
+// names are passed over as the list holds them (the day turned during the press). Today's last number
+// held: back to the start, to the first number of the day the list does not hold. Out of reach, or a
+// record without a name: nothing is reserved, the counter and the mark stay. A sure counter asks
+// nothing.
 TEST_F(ConfereContador, LeOHistoricoUmaVezEPassaDoMaiorNumeroDeHoje) {
     struct Caso {
         const char* forma;
@@ -441,20 +490,27 @@ TEST_F(ConfereContador, LeOHistoricoUmaVezEPassaDoMaiorNumeroDeHoje) {
           ".035</ArqDest><Modo>E</Modo>"},
          "013",
          "até 012"},
+        // The day's last number held, the history whole: back to the start, the first number of the day
+        // it does not list.
         {"o último número de hoje",
          "1",
          true,
          {dados("999")},
-         nullptr,
+         "001",
          "já recebeu, do dia 12/12/26, o arquivo <SMHD"},
+        {"o último número de hoje, 001 e 002 também",
+         "1",
+         false,
+         {dados("999"), zip("001"), dados("002")},
+         "003",
+         "o contador voltou ao início, e a transmissão foi com o número 003, o primeiro desse dia que o "
+         "histórico não lista (ele lista os números 001, 002)."},
         {"o último número do dia que virou durante a pressão",
          "1",
          false,
          {dados("999", "131226")},
-         nullptr,
-         "nenhum outro número desse dia pode ser usado sem repetir um nome que o ZUB já tem. Transmita "
-         "depois "
-         "desse dia.",
+         "001",
+         "do dia 13/12/26, o arquivo <SMHD",
          1,
          false,
          "131226"},
@@ -670,16 +726,7 @@ TEST_F(ConfereContador, ArquivoMudadoDuranteAConsultaNaoRepeteONumero) {
         const QByteArray posto = c.anterior ? antes : leArquivo("gerenciador.txt");
         if (c.marcado)
             MarcaContadorIncerto(CausaMarca::Restauracao);
-        // Put in place, by a new name renamed over it, while the server answers the history's query.
-        servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
-            if (p.Nome() == "qnt-arquivos-con_env") {
-                gravaArquivo("gerenciador.txt.sinc", posto);
-                EXPECT_EQ(::rename(QFile::encodeName(caminho("gerenciador.txt.sinc")).constData(),
-                                   QFile::encodeName(caminho("gerenciador.txt")).constData()),
-                          0);
-            }
-            return catalogo(p);
-        });
+        poeNaConsulta(posto);
         complementar();
         dialogos().limpa();
         const std::size_t enviados = servidor->Enviados().size();
@@ -708,6 +755,203 @@ TEST_F(ConfereContador, ArquivoMudadoDuranteAConsultaNaoRepeteONumero) {
         EXPECT_EQ(concluidos(segundo), 1);
         EXPECT_TRUE(leArquivo("gerenciador.txt")
                         .contains("contadorNubrixel=" + QString::number(c.contador + 2).toUtf8() + "\r\n"));
+    }
+}
+
+// A counter at its last number (999, or fifteen nines) sends on, in three presses in a row: with nothing
+// of today in the history the first goes as 001; where today's last number went already, the first goes
+// as the first number from 001 on that the whole history does not list for today, and each next press
+// past it again. Every press is a plain success; none speaks of a changed file, and none sends a name the
+// insurer holds. The box of a turn over today's last number says so, with the number it went under.
+TEST_F(ConfereContador, ContadorNoUltimoNumeroSegueDe001SemRepetirNome) {
+    const QString arquivo = complementar();
+    const QString quinzeNoves = "999999999999999";
+    const struct {
+        const char* forma;
+        QString disco;        // the counter on disk, the program's own
+        QStringList hoje;     // today's numbers the history lists, under the data file's name
+        QStringList outroDia; // numbers listed for two days before
+        QStringList vai;      // the numbers of the three presses
+        QString diz;          // in the first press's boxes (empty: no note of the turn)
+    } casos[] = {
+        {"999, nada de hoje", "999", {}, {"100", "999"}, {"001", "002", "003"}, {}},
+        {"quinze noves, nada de hoje", quinzeNoves, {}, {"001"}, {"001", "002", "003"}, {}},
+        {"999 enviado hoje, 001 a 003 também",
+         "999",
+         {"999", "001", "002", "003"},
+         {},
+         {"004", "005", "006"},
+         "com o último número do contador de transmissões (999): o contador voltou ao início, e a "
+         "transmissão foi com o número 004, o primeiro desse dia que o histórico não lista (ele lista os "
+         "números 001 a 003)."},
+        {"quinze noves enviado hoje, 001, 002 e 004 também",
+         quinzeNoves,
+         {quinzeNoves, "001", "002", "004"},
+         {},
+         {"003", "005", "006"},
+         "com o último número do contador de transmissões (999999999999999): o contador voltou ao início, "
+         "e a transmissão foi com o número 003, o primeiro desse dia que o histórico não lista (ele lista "
+         "os números 001, 002)."},
+        {"o 999 de hoje de outra instalação, o contador em 41",
+         "41",
+         {"999"},
+         {},
+         {"001", "002", "003"},
+         "com o último número do contador de transmissões (999): o contador voltou ao início, e a "
+         "transmissão foi com o número 001."},
+    };
+    const QDateTime primeiro = relogio().agora();
+    int k = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        // Each case on a day of its own, ten days after the one before; the days before forgotten.
+        const QDateTime agora = primeiro.addDays(10 * k++);
+        const QString dia = agora.date().toString("ddMMyy");
+        relogio().define(agora);
+        esqueceEnviados();
+        const std::size_t doCaso = servidor->Enviados().size();
+        historico.extras.clear();
+        for (const QString& n : c.hoje)
+            historico.extras.push_back(Registro("SMHD" + baseDe(n, dia) + ".035"));
+        for (const QString& n : c.outroDia)
+            historico.extras.push_back(
+                Registro("SMHD" + baseDe(n, agora.date().addDays(-2).toString("ddMMyy")) + ".035"));
+        contadorNubrixel = c.disco;
+        gravaGerenciador();
+        ConfirmaContador();
+        ASSERT_FALSE(ContadorIncerto());
+        for (int vez = 0; vez < 3; ++vez) {
+            const QString& n = c.vai[vez];
+            SCOPED_TRACE(n.toStdString());
+            const QString dados = "SMHD" + baseDe(n, dia) + ".035", zip = "SMHP" + baseDe(n, dia);
+            const std::size_t enviados = servidor->Enviados().size();
+            complementar();
+            dialogos().limpa();
+            ASSERT_EQ(transmite(arquivo), FimTransmissaoArquivo::Enviada)
+                << dialogos().mensagens().join("|").toStdString();
+            const QString caixas = dialogos().mensagens().join("|");
+            EXPECT_EQ(concluidosDesde(enviados), (QMap<QString, int>{{dados, 1}, {zip, 1}}))
+                << concluidosDesde(enviados).keys().join(",").toStdString();
+            EXPECT_TRUE(caixas.contains("Os arquivos <" + dados + "> e <" + zip +
+                                        "> foram transmitidos com sucesso."))
+                << caixas.toStdString();
+            EXPECT_FALSE(caixas.contains("mudou")) << caixas.toStdString();
+            EXPECT_FALSE(caixas.contains("Nenhum arquivo foi transmitido")) << caixas.toStdString();
+            // Every press over today's last number goes through the turn, and says so.
+            EXPECT_EQ(caixas.contains("o contador voltou ao início"), !c.diz.isEmpty())
+                << caixas.toStdString();
+            if (vez == 0 && !c.diz.isEmpty()) {
+                EXPECT_TRUE(caixas.contains(c.diz)) << caixas.toStdString();
+            }
+            EXPECT_EQ(ContadorGravado().toLongLong(), n.toLongLong());
+            EXPECT_FALSE(ContadorIncerto());
+            EXPECT_FALSE(RegistroEnvioPendente().has_value());
+        }
+        // No name the insurer held went again: three pairs, each name once.
+        const QMap<QString, int> foram = concluidosDesde(doCaso);
+        EXPECT_EQ(foram.size(), 6) << foram.keys().join(",").toStdString();
+        for (const QString& n : c.hoje)
+            EXPECT_FALSE(foram.contains("SMHD" + baseDe(n, dia) + ".035")) << n.toStdString();
+    }
+    historico.extras.clear();
+    relogio().define(primeiro);
+}
+
+// A counter at its last number whose history cannot be read whole, or whose file really changed while
+// the history was read, sends nothing, in both forms: the box says why (the turn must be checked against
+// the history and what went wrong with it; or the file changed and what it holds now), nothing is
+// reserved, and the file is not written over. The next press over a readable history sends 001.
+TEST_F(ConfereContador, ContadorNoUltimoNumeroSemHistoricoOuMudadoNaoEnvia) {
+    const QString arquivo = complementar();
+    const QString mudou =
+        "O arquivo gerenciador.txt mudou enquanto o histórico de arquivos enviados era consultado";
+    enum class Falha { ForaDoAr, RegistroSemNome, PostoDeVolta, Regravado };
+    const struct {
+        const char* forma;
+        QString disco;
+        Falha falha;
+        QString diz;
+    } casos[] = {
+        {"999, a primeira página falha", "999", Falha::ForaDoAr,
+         "O contador de transmissões volta ao início (de 999 para 001) e precisa ser conferido antes do "
+         "próximo envio, e não foi possível consultar o histórico de arquivos enviados"},
+        {"quinze noves, a primeira página falha", "999999999999999", Falha::ForaDoAr,
+         "O contador de transmissões volta ao início (de 999999999999999 para 001) e precisa ser conferido "
+         "antes do próximo envio, e não foi possível consultar o histórico de arquivos enviados"},
+        {"999, um registro sem nome", "999", Falha::RegistroSemNome,
+         "O contador de transmissões volta ao início (de 999 para 001) e precisa ser conferido antes do "
+         "próximo envio, e o histórico de arquivos enviados não pôde ser lido inteiro"},
+        {"quinze noves, um registro sem nome", "999999999999999", Falha::RegistroSemNome,
+         "(de 999999999999999 para 001) e precisa ser conferido antes do próximo envio, e o histórico de "
+         "arquivos enviados não pôde ser lido inteiro"},
+        {"999, uma cópia anterior posta de volta", "999", Falha::PostoDeVolta,
+         mudou +
+             ": ele tinha o contador de transmissões em 999, e tem agora 998. O contador de transmissões "
+             "(998) precisa ser conferido antes do próximo envio: o arquivo gerenciador.txt não é o que o "
+             "programa gravou por último"},
+        {"quinze noves, o mesmo arquivo regravado fora do programa", "999999999999999", Falha::Regravado,
+         mudou + ". O contador de transmissões (999999999999999) precisa ser conferido antes do próximo "
+                 "envio: o arquivo gerenciador.txt não é o que o programa gravou por último"},
+        {"999, o mesmo arquivo regravado fora do programa", "999", Falha::Regravado,
+         mudou + ". O contador de transmissões (999) precisa ser conferido antes do próximo envio: o arquivo "
+                 "gerenciador.txt não é o que o programa gravou por último"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        esqueceEnviados();
+        // The copy put back holds the number before.
+        contadorNubrixel = c.disco == "999" ? "998" : "999999999999998";
+        gravaGerenciador();
+        const QByteArray anterior = leArquivo("gerenciador.txt");
+        contadorNubrixel = c.disco;
+        gravaGerenciador();
+        ConfirmaContador();
+        const QByteArray proprio = leArquivo("gerenciador.txt");
+        QByteArray posto = proprio;
+        switch (c.falha) {
+        case Falha::ForaDoAr:
+            historico.foraDoAr = true;
+            break;
+        case Falha::RegistroSemNome:
+            historico.extras = {"<Rot>00000001</Rot><Modo>E</Modo>"};
+            break;
+        case Falha::PostoDeVolta:
+            posto = anterior;
+            [[fallthrough]];
+        case Falha::Regravado:
+            poeNaConsulta(posto);
+            break;
+        }
+        complementar();
+        dialogos().limpa();
+        const std::size_t enviados = servidor->Enviados().size();
+        EXPECT_EQ(transmite(arquivo), FimTransmissaoArquivo::Recusada);
+        restauraServidor();
+        historico = {};
+        esqueceEnviados();
+        EXPECT_EQ(servidor->Enviados().size(), enviados) << "nothing went";
+        ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem);
+        const QString m = dialogos().mensagens()[0];
+        EXPECT_TRUE(m.contains(c.diz)) << m.toStdString();
+        EXPECT_TRUE(m.contains("enhum arquivo foi transmitido")) << m.toStdString();
+        EXPECT_EQ(leArquivo("gerenciador.txt"), posto) << "the file is not written over";
+        EXPECT_FALSE(RegistroEnvioPendente().has_value());
+        EXPECT_TRUE(QDir(DirOrig).entryList(QDir::Files).isEmpty());
+
+        // The history readable again, the file the program's own: the counter sends on from 001.
+        if (c.falha == Falha::PostoDeVolta)
+            continue;
+        contadorNubrixel = c.disco;
+        gravaGerenciador();
+        ConfirmaContador();
+        complementar();
+        dialogos().limpa();
+        ASSERT_EQ(transmite(arquivo), FimTransmissaoArquivo::Enviada)
+            << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(concluidosDesde(enviados),
+                  (QMap<QString, int>{{"SMHD" + baseDe("001") + ".035", 1}, {"SMHP" + baseDe("001"), 1}}));
+        EXPECT_EQ(ContadorGravado().toLongLong(), 1);
     }
 }
 
@@ -1189,14 +1433,33 @@ TEST(DecisaoContador, CadaSaidaDaDecisao) {
         return "O histórico de arquivos enviados mostra que o ZUB já recebeu um arquivo de nome <" + nome +
                ">: o número " + numero + " não foi usado de novo, e a transmissão foi com o número seguinte.";
     };
-    const auto ultimo = [](const QString& nome) {
+    // The day's last number held, the history not whole: the turn cannot tell which numbers are free.
+    const auto ultimo = [](const QString& nome, const QString& porque) {
         return "O histórico de arquivos enviados mostra que o ZUB já recebeu, do dia 12/12/26, o arquivo <" +
                nome +
-               ">, com o último número do contador de transmissões (999): nenhum outro número desse dia pode "
-               "ser usado sem repetir um nome que o ZUB já tem. Transmita depois desse dia.\n\nNenhum "
-               "arquivo "
-               "foi transmitido.";
+               ">, com o último número do contador de transmissões (999): o contador volta ao início, e o "
+               "histórico não pôde ser lido inteiro para saber quais números desse dia o ZUB ainda não "
+               "recebeu: " +
+               porque +
+               " Transmita de novo mais tarde: o histórico será consultado outra vez.\n\nNenhum arquivo foi "
+               "transmitido.";
     };
+    // The day's last number held, the history whole: back to the start, to the first number of the day
+    // the history does not list (`lista`: those it lists before it, told; empty: none).
+    const auto voltou = [](const QString& nome, const QString& ultimoNumero, const char* vai,
+                           const QString& lista = {}) {
+        return "O histórico de arquivos enviados mostra que o ZUB já recebeu, do dia 12/12/26, o arquivo <" +
+               nome + ">, com o último número do contador de transmissões (" + ultimoNumero +
+               "): o contador voltou ao início, e a transmissão foi com o número " + vai +
+               (lista.isEmpty()
+                    ? QStringLiteral(".")
+                    : ", o primeiro desse dia que o histórico não lista (ele lista " + lista + ").");
+    };
+    const auto junto = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const char* quinzeNoves = "999999999999999";
     // Every number held under the names of the day that began during the press: that day is named.
     const QString todosAmanha =
         "O histórico de arquivos enviados mostra arquivos com todos os números do "
@@ -1237,8 +1500,8 @@ TEST(DecisaoContador, CadaSaidaDaDecisao) {
          Saida::Envia, "043", "42", ate("042", ZipDecisao("042"), "043")},
         {"certo, só o 045 de outro dia", Contador::Certo, "41", inteira,
          Listados(DadosDecisao("045", "101226")), Saida::Envia, "042", nullptr, ""},
-        {"certo, o 999 de hoje", Contador::Certo, "41", inteira, Listados(DadosDecisao("999")),
-         Saida::UltimoDoDia, nullptr, nullptr, ultimo(DadosDecisao("999"))},
+        {"certo, o 999 de hoje", Contador::Certo, "41", inteira, Listados(DadosDecisao("999")), Saida::Envia,
+         "001", "999", voltou(DadosDecisao("999"), "999", "001")},
         {"certo, o 042 recebido (\"r\")", Contador::Certo, "41", inteira,
          Listados(RegistroServidor(DadosDecisao("042"), "r")), Saida::Envia, "042", nullptr, ""},
         {"certo, o 042 em minúsculas, modo \"e\"", Contador::Certo, "41", inteira,
@@ -1358,10 +1621,58 @@ TEST(DecisaoContador, CadaSaidaDaDecisao) {
         {"999, 001 a 005 de hoje", Contador::Volta, "999", inteira, Seguidos(1, 5, hoje), Saida::Envia, "006",
          "5", ate("005", DadosDecisao("005"), "006")},
         {"998, nada listado", Contador::Certo, "998", vazia, Listados(), Saida::Envia, "999", nullptr, ""},
-        {"998, o 999 de hoje", Contador::Certo, "998", inteira, Listados(ZipDecisao("999")),
-         Saida::UltimoDoDia, nullptr, nullptr, ultimo(ZipDecisao("999"))},
-        {"999, o 999 de hoje", Contador::Volta, "999", inteira, Listados(DadosDecisao("999")),
-         Saida::UltimoDoDia, nullptr, nullptr, ultimo(DadosDecisao("999"))},
+        {"998, o 999 de hoje", Contador::Certo, "998", inteira, Listados(ZipDecisao("999")), Saida::Envia,
+         "001", "999", voltou(ZipDecisao("999"), "999", "001")},
+        {"999, o 999 de hoje", Contador::Volta, "999", inteira, Listados(DadosDecisao("999")), Saida::Envia,
+         "001", "999", voltou(DadosDecisao("999"), "999", "001")},
+        // The day's last number held: from 001 on, the first number the whole history does not list for
+        // the day, whichever road's name holds the others; the turn needs the list whole.
+        {"999, o 999 e 001 a 003 de hoje", Contador::Volta, "999", inteira,
+         junto(Listados(DadosDecisao("999")), Seguidos(1, 3, hoje)), Saida::Envia, "004", "3",
+         voltou(DadosDecisao("999"), "999", "004", "os números 001 a 003")},
+        {"999, o 999, 001, 002 e o zip 004 de hoje", Contador::Volta, "999", inteira,
+         Listados(DadosDecisao("999"), DadosDecisao("001"), ZipDecisao("002"), ZipDecisao("004")),
+         Saida::Envia, "003", "2", voltou(DadosDecisao("999"), "999", "003", "os números 001, 002")},
+        {"999, o 999 e a documentação 001 de hoje", Contador::Volta, "999", inteira,
+         Listados(DadosDecisao("999"), QStringLiteral("SMHT457316804513020001230001001121226.091")),
+         Saida::Envia, "002", "001", voltou(DadosDecisao("999"), "999", "002", "o número 001")},
+        {"certo, o 999 de hoje depois de 001, 003 e 005", Contador::Certo, "5", inteira,
+         Listados(DadosDecisao("001"), DadosDecisao("003"), DadosDecisao("005"), DadosDecisao("999")),
+         Saida::Envia, "002", "001", voltou(DadosDecisao("999"), "999", "002", "o número 001")},
+        {"999, o 999 de hoje e o 001 do dia novo", Contador::Volta, "999", inteira,
+         Listados(DadosDecisao("999"), DadosDecisao("001", amanha)), Saida::Envia, "001", "999",
+         voltou(DadosDecisao("999"), "999", "001"), hoje, hoje},
+        {"999, todos os números de hoje", Contador::Volta, "999", inteira, Seguidos(1, 999, hoje),
+         Saida::TodosOsNumeros, nullptr, nullptr,
+         "O histórico de arquivos enviados mostra arquivos com todos os números do contador de transmissões "
+         "do dia 12/12/26.\n\nNenhum arquivo foi transmitido."},
+        {"certo, o 999 de hoje e a lista em parte", Contador::Certo, "41", perdeu,
+         Listados(DadosDecisao("999"), DadosDecisao("001")), Saida::UltimoDoDia, nullptr, nullptr,
+         ultimo(DadosDecisao("999"), inteiraNao + "o servidor perdeu a continuação da lista.")},
+        {"certo, o 999 de hoje e um registro sem nome", Contador::Certo, "41", inteira,
+         Listados(DadosDecisao("999"), semNome), Saida::UltimoDoDia, nullptr, nullptr,
+         ultimo(DadosDecisao("999"),
+                "o registro 2 do histórico de arquivos enviados não diz o nome do arquivo.")},
+        // The long form: fifteen nines go back to the start as 999 does.
+        {"quinze noves, nada de hoje", Contador::Volta, quinzeNoves, inteira,
+         Listados(DadosDecisao(quinzeNoves, "101226")), Saida::Envia, "001", quinzeNoves, ""},
+        {"quinze noves, o seu de hoje e 001 a 002", Contador::Volta, quinzeNoves, inteira,
+         junto(Listados(DadosDecisao(quinzeNoves)), Seguidos(1, 2, hoje)), Saida::Envia, "003", "2",
+         voltou(DadosDecisao(quinzeNoves), quinzeNoves, "003", "os números 001, 002")},
+        {"certo, 1200, quinze noves de hoje", Contador::Certo, "1200", inteira,
+         Listados(DadosDecisao(quinzeNoves), DadosDecisao("1100")), Saida::Envia, "001", "999",
+         voltou(DadosDecisao(quinzeNoves), quinzeNoves, "001")},
+        {"quinze noves, a consulta levanta", Contador::Volta, quinzeNoves, levanta, Listados(),
+         Saida::SemConferencia, nullptr, nullptr,
+         "O contador de transmissões volta ao início (de 999999999999999 para 001) e precisa ser conferido "
+         "antes do próximo envio" +
+             semConsulta + DadosDecisao("001") + ">): " + levantou + "." + maisTarde},
+        {"quinze noves, o seu de hoje e a lista em parte", Contador::Volta, quinzeNoves, caiu,
+         Listados(DadosDecisao(quinzeNoves)), Saida::SemConferencia, nullptr, nullptr,
+         "O contador de transmissões volta ao início (de 999999999999999 para 001) e precisa ser conferido "
+         "antes do próximo envio" +
+             emParte + DadosDecisao("001") + ">): " + inteiraNao +
+             "a conexão com o servidor caiu (erro Nubrixel 018)." + maisTarde},
         {"999, o dia virou: o 001 do dia novo", Contador::Volta, "999", inteira,
          Listados(DadosDecisao("001", amanha)), Saida::Envia, "002", "001",
          detido(DadosDecisao("001", amanha), "001"), hoje, amanha},
