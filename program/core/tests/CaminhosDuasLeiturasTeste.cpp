@@ -20,10 +20,14 @@ using namespace zub;
 namespace {
 using CaminhosDuasLeituras = AmbienteCaminhos;
 
-const QByteArrayList kResto = {"caminhoBD=Dados/ZubCustomiza.mdb", "caminhoPDF=arquivosPDF/",
+const QByteArrayList kResto = {"caminhoBD=Dados/ZubCustomiza.mdb",
+                               "caminhoPDF=arquivosPDF/",
                                "caminhoRecursoEletronico=arquivosRecurso/",
-                               "caminhoAuditoria=arquivosAuditoria/", "caminhoNubrixel=nubrixel/",
-                               "contadorNubrixel=41", "pastaSMH=SMH/", "pastaBrasindice=/srv/brasindice/"};
+                               "caminhoAuditoria=arquivosAuditoria/",
+                               "caminhoNubrixel=nubrixel/",
+                               "contadorNubrixel=41",
+                               "pastaSMH=SMH/",
+                               "pastaBrasindice=/srv/brasindice/"};
 
 // A paths file of the eight lines, `trocas` written in place of the lines of their keys.
 QByteArray ArquivoDeOito(const QList<std::pair<QByteArray, QByteArray>>& trocas) {
@@ -104,8 +108,9 @@ TEST_F(CaminhosDuasLeiturasInicio, LinhaQueSeLeNasDuasNaoViraPastaComNomeQueOBal
                            "FILIAL/";
     const QString transmissao = " O contador de transmissões será conferido no histórico de arquivos "
                                 "enviados antes da próxima transmissão.";
-    const QString cita = "se lê tanto em UTF-8 quanto em Windows-1252, e não pode ser lida com certeza%1: em "
-                         "Windows-1252 ela diz «pastaSMH=SMH_JOSÉ–FILIAL/», e em UTF-8, «pastaSMH=SMH_JOSɖFILIAL/».";
+    const QString cita =
+        "se lê tanto em UTF-8 quanto em Windows-1252, e não pode ser lida com certeza%1: em "
+        "Windows-1252 ela diz «pastaSMH=SMH_JOSÉ–FILIAL/», e em UTF-8, «pastaSMH=SMH_JOSɖFILIAL/».";
     const struct {
         const char* nome;
         QByteArray conteudo;
@@ -113,10 +118,12 @@ TEST_F(CaminhosDuasLeiturasInicio, LinhaQueSeLeNasDuasNaoViraPastaComNomeQueOBal
     } casos[] = {
         {"ao lado de uma linha em Windows-1252",
          ArquivoDeOito({{"caminhoPDF", "PDF_CL\xCDNICA/"}, {"pastaSMH", smh}}),
-         " tem uma linha gravada em Windows-1252 (a página de código ANSI do Windows), e não em UTF-8, como o "
+         " tem uma linha gravada em Windows-1252 (a página de código ANSI do Windows), e não em UTF-8, como "
+         "o "
          "programa o grava: a linha 2. A linha 7 " +
              cita.arg(" (as outras linhas com acentos estão em Windows-1252, mas ela pode estar na outra)")},
-        {"ao lado de uma linha em UTF-8", ArquivoDeOito({{"caminhoPDF", QString("PDF_CLÍNICA/").toUtf8()}, {"pastaSMH", smh}}),
+        {"ao lado de uma linha em UTF-8",
+         ArquivoDeOito({{"caminhoPDF", QString("PDF_CLÍNICA/").toUtf8()}, {"pastaSMH", smh}}),
          " pode não estar todo gravado em UTF-8, como o programa o grava. A linha 7 " +
              cita.arg(" (as outras linhas com acentos estão em UTF-8, mas ela pode estar na outra)")},
         {"sozinha", ArquivoDeOito({{"pastaSMH", smh}}),
@@ -174,7 +181,8 @@ TEST_F(CaminhosDuasLeiturasInicio, GradeDeLinhasQueSeLeemNasDuasCodificacoes) {
                         SCOPED_TRACE((nome + " / " + chave + " / vizinha " + QString::number(int(v)) +
                                       (utf8 ? " / UTF-8" : " / Windows-1252"))
                                          .toStdString());
-                        const QByteArray outra = chave == "caminhoBD" ? "pastaBrasindice" : "caminhoAuditoria";
+                        const QByteArray outra =
+                            chave == "caminhoBD" ? "pastaBrasindice" : "caminhoAuditoria";
                         QList<std::pair<QByteArray, QByteArray>> trocas = {
                             {chave, utf8 ? valor.toUtf8() : ParaCp1252(valor)}};
                         if (v != Vizinha::Nenhuma)
@@ -197,7 +205,8 @@ TEST_F(CaminhosDuasLeiturasInicio, GradeDeLinhasQueSeLeemNasDuasCodificacoes) {
                                 EXPECT_FALSE(cx.contains(linhaUtf8)) << cx.toStdString();
                         } else {
                             ++recusadas;
-                            EXPECT_FALSE(utf8) << "um nome em UTF-8 lido como outro: " << r.valor.toStdString();
+                            EXPECT_FALSE(utf8)
+                                << "um nome em UTF-8 lido como outro: " << r.valor.toStdString();
                             EXPECT_EQ(r.valor, padrao) << "nem o nome escrito, nem o padrão";
                             EXPECT_TRUE(r.guardado);
                             ASSERT_EQ(r.caixas.size(), 1) << r.caixas.join(" | ").toStdString();
@@ -211,7 +220,8 @@ TEST_F(CaminhosDuasLeiturasInicio, GradeDeLinhasQueSeLeemNasDuasCodificacoes) {
                         for (const QString& p : r.pastasNovas)
                             EXPECT_TRUE(p == nome || p == "Clínica São José" || pasta() + p + "/" == padrao)
                                 << p.toStdString();
-                        EXPECT_FALSE(QString::fromUtf8(leArquivo("gerenciador.txt")).contains(linhaUtf8.mid(chave.size() + 1)) &&
+                        EXPECT_FALSE(QString::fromUtf8(leArquivo("gerenciador.txt"))
+                                         .contains(linhaUtf8.mid(chave.size() + 1)) &&
                                      linhaUtf8 != linha)
                             << "o nome que o balconista não escreveu gravado no arquivo novo";
                     }
@@ -235,8 +245,10 @@ TEST_F(CaminhosDuasLeiturasInicio, Windows1252AntesDeUmaSequenciaUtf8NaoDecideAL
         QByteArray valor;
         QString emCp1252, mista;
     } casos[] = {
-        {"Windows-1252 antes", cp1252 + utf8, "SMH_clínica/ClÃ\u00ADnica SÃ£o JosÃ©/", "SMH_clínica/Clínica São José/"},
-        {"UTF-8 antes", utf8 + cp1252, "ClÃ\u00ADnica SÃ£o JosÃ©/SMH_clínica/", "Clínica São José/SMH_clínica/"},
+        {"Windows-1252 antes", cp1252 + utf8, "SMH_clínica/ClÃ\u00ADnica SÃ£o JosÃ©/",
+         "SMH_clínica/Clínica São José/"},
+        {"UTF-8 antes", utf8 + cp1252, "ClÃ\u00ADnica SÃ£o JosÃ©/SMH_clínica/",
+         "Clínica São José/SMH_clínica/"},
     };
     for (const auto& c : casos) {
         for (const QByteArray& chave : {QByteArray("pastaSMH"), QByteArray("caminhoPDF")}) {
@@ -245,16 +257,17 @@ TEST_F(CaminhosDuasLeiturasInicio, Windows1252AntesDeUmaSequenciaUtf8NaoDecideAL
             ASSERT_EQ(r.caixas.size(), 1) << r.caixas.join(" | ").toStdString();
             // The soft hyphen of "Ã\u00AD" shows as a blank in the box.
             const QString emCp1252 = QString(chave + "=" + c.emCp1252).replace(QChar(0xAD), QChar(' '));
-            EXPECT_TRUE(r.caixas[0].contains(QString(" A linha %1 mistura bytes de UTF-8 e de Windows-1252, e não pode "
-                                                     "ser lida com certeza: em Windows-1252 ela diz «")
-                                                 .arg(LinhaDaChave(chave)) +
-                                             emCp1252 + "», e com os bytes de UTF-8 lidos em UTF-8, «" + chave +
-                                             "=" + c.mista + "»."))
+            EXPECT_TRUE(r.caixas[0].contains(
+                QString(" A linha %1 mistura bytes de UTF-8 e de Windows-1252, e não pode "
+                        "ser lida com certeza: em Windows-1252 ela diz «")
+                    .arg(LinhaDaChave(chave)) +
+                emCp1252 + "», e com os bytes de UTF-8 lidos em UTF-8, «" + chave + "=" + c.mista + "»."))
                 << r.caixas[0].toStdString();
             EXPECT_EQ(r.valor, chave == "pastaSMH" ? pasta() + "SMH/" : pasta() + "arquivosPDF/");
             EXPECT_TRUE(r.guardado);
             EXPECT_EQ(r.pastasNovas, QStringList());
-            EXPECT_FALSE(QString::fromUtf8(leArquivo("gerenciador.txt")).contains("Ã")) << "escrito no arquivo novo";
+            EXPECT_FALSE(QString::fromUtf8(leArquivo("gerenciador.txt")).contains("Ã"))
+                << "escrito no arquivo novo";
         }
     }
 }
@@ -264,14 +277,49 @@ TEST_F(CaminhosDuasLeiturasInicio, Windows1252AntesDeUmaSequenciaUtf8NaoDecideAL
 // but for the pairs the table reader asks about though a word decides ("HOSPITAL DA SÉ", "SÓ
 // PEDIATRIA"), put aside; in Windows-1252 read as written or put aside, never read as another text.
 TEST(CaminhosNomesReais, CadaLinhaLidaComoEscritaOuRecusadaNuncaTrocada) {
-    QStringList nomes = {
-        "Clínica São José", "CLÍNICA SÃO JOSÉ", "Irmã Dulce", "IRMÃ DULCE", "PLANTÃO MANHÃ", "Coração de Jesus",
-        "CORAÇÃO DE JESUS", "Associação Médica", "DR. ANTÔNIO", "ÓRGÃOS", "Fisioterapia – Filial",
-        "FISIOTERAPIA – FILIAL", "Unidade nº 3", "2ª Via", "LABORATÓRIO ANÁLISES", "Pediatria (Manhã)",
-        "SÃO PAULO", "Faturamento “Unimed”", "CONVÊNIO ZUB", "PRÓ-RIM", "ITAÚ", "GUARUJÁ", "RIBEIRÃO PRETO",
-        "GOIÂNIA", "BELÉM", "PIAUÍ", "CEARÁ", "CONCEIÇÃO", "Dra. Conceição Gonçalves", "HEMODIÁLISE",
-        "Cirurgia Plástica – Dr. Müller", "PRAÇA DA SÉ", "HOSPITAL DA SÉ", "SÓ PEDIATRIA", "PÓS-OPERATÓRIO",
-        "MÔNICA", "ÂNGELA", "ÔNIBUS", "Nº 12 – Sala 3", "SMH_JOSÉ–FILIAL", "MANHÃ–TARDE", "IRMÃ”", "ATÉ…"};
+    QStringList nomes = {"Clínica São José",
+                         "CLÍNICA SÃO JOSÉ",
+                         "Irmã Dulce",
+                         "IRMÃ DULCE",
+                         "PLANTÃO MANHÃ",
+                         "Coração de Jesus",
+                         "CORAÇÃO DE JESUS",
+                         "Associação Médica",
+                         "DR. ANTÔNIO",
+                         "ÓRGÃOS",
+                         "Fisioterapia – Filial",
+                         "FISIOTERAPIA – FILIAL",
+                         "Unidade nº 3",
+                         "2ª Via",
+                         "LABORATÓRIO ANÁLISES",
+                         "Pediatria (Manhã)",
+                         "SÃO PAULO",
+                         "Faturamento “Unimed”",
+                         "CONVÊNIO ZUB",
+                         "PRÓ-RIM",
+                         "ITAÚ",
+                         "GUARUJÁ",
+                         "RIBEIRÃO PRETO",
+                         "GOIÂNIA",
+                         "BELÉM",
+                         "PIAUÍ",
+                         "CEARÁ",
+                         "CONCEIÇÃO",
+                         "Dra. Conceição Gonçalves",
+                         "HEMODIÁLISE",
+                         "Cirurgia Plástica – Dr. Müller",
+                         "PRAÇA DA SÉ",
+                         "HOSPITAL DA SÉ",
+                         "SÓ PEDIATRIA",
+                         "PÓS-OPERATÓRIO",
+                         "MÔNICA",
+                         "ÂNGELA",
+                         "ÔNIBUS",
+                         "Nº 12 – Sala 3",
+                         "SMH_JOSÉ–FILIAL",
+                         "MANHÃ–TARDE",
+                         "IRMÃ”",
+                         "ATÉ…"};
     for (const QString& p : teste::tabelas_verdadeiras::vocabulario::DoDicionario())
         nomes << p << p.toUpper() << p.left(1).toUpper() + p.mid(1);
     int perguntas = 0;
@@ -295,12 +343,18 @@ TEST(CaminhosNomesReais, CadaLinhaLidaComoEscritaOuRecusadaNuncaTrocada) {
 }
 
 // What the program's writer wrote last is its own UTF-8: a folder the clerk chose whose name the rule
-// cannot decide by its bytes ("HOSPITAL DA SÉ") is read back as it was written at every start, and
-// every writer writes over the file; never put aside again and again. The same bytes the program did
-// not write last (its stamp gone: a copy, a restore) are put aside once, quoted both ways; the path set
+// cannot decide by its bytes ("HOSPITAL DA SÉ"), or decides for Windows-1252 ("IRMÔ" is "IRMÃ”"), is
+// read back as it was written at every start, and every writer writes over the file; never put aside
+// again and again. The same bytes the program did not write last (its stamp gone: a copy, a restore)
+// are weighed: a name the rule cannot decide is put aside once, quoted both ways, and the path set
 // again in the options is then read back.
 TEST_F(CaminhosDuasLeiturasInicio, OArquivoQueOProgramaGravouELidoComoEle) {
-    for (const QString& nome : {QString("HOSPITAL DA SÉ"), QString("SÓ PEDIATRIA")}) {
+    const struct {
+        QString nome;
+        bool duvidosa; // by its bytes alone
+    } casos[] = {{"HOSPITAL DA SÉ", true}, {"SÓ PEDIATRIA", true}, {"IRMÔ", false}};
+    for (const auto& c : casos) {
+        const QString& nome = c.nome;
         SCOPED_TRACE(nome.toStdString());
         iniciouAntes();
         ASSERT_TRUE(QDir().mkpath(caminho(nome)));
@@ -315,6 +369,8 @@ TEST_F(CaminhosDuasLeiturasInicio, OArquivoQueOProgramaGravouELidoComoEle) {
             EXPECT_FALSE(QFileInfo::exists(caminho("gerenciador.danificado.txt")));
             GuardaContador(QStringLiteral("%1").arg(50 + vez));
         }
+        if (!c.duvidosa)
+            continue;
         // Without its stamp: put aside once, then read back once the options set it again.
         const QByteArray bytes = leArquivo("gerenciador.txt");
         QFile::remove(caminho("contadorNubrixel.selo"));
@@ -333,5 +389,20 @@ TEST_F(CaminhosDuasLeiturasInicio, OArquivoQueOProgramaGravouELidoComoEle) {
         CarregaCaminhos();
         EXPECT_EQ(dialogos().mensagens(), QStringList());
         EXPECT_EQ(pastaSMH, caminho(nome) + "/");
+    }
+}
+
+// A file put aside is made again from its lines as they were decoded, each in its encoding: those are
+// the program's own UTF-8 and are not weighed again ("IRMÔ" in Windows-1252 is "IRMÔ" in the new file,
+// though the rule would read UTF-8's bytes of it as Windows-1252's "IRMÃ”").
+TEST_F(CaminhosDuasLeiturasInicio, LinhasDecodificadasNaoSaoPesadasDeNovo) {
+    for (const QByteArray& chave : {QByteArray("pastaSMH"), QByteArray("caminhoPDF")}) {
+        SCOPED_TRACE(chave.toStdString());
+        const LidoNoInicio r = inicia(ArquivoDeOito({{chave, ParaCp1252("IRMÔ/")}}), chave);
+        EXPECT_EQ(r.valor, pasta() + "IRMÔ/");
+        EXPECT_TRUE(r.guardado);
+        EXPECT_EQ(r.pastasNovas, QStringList{"IRMÔ"});
+        EXPECT_TRUE(QString::fromUtf8(leArquivo("gerenciador.txt")).contains("\r\n" + chave + "=IRMÔ/\r\n"));
+        QDir(caminho("IRMÔ")).removeRecursively();
     }
 }
