@@ -670,15 +670,15 @@ QString ComoEstaEmWindows1252(const ExameGerenciador& ex) {
                 LinhaCitada(d.emCp1252) + QStringLiteral("», e com os bytes de UTF-8 lidos em UTF-8, «") +
                 LinhaCitada(d.mista) + QStringLiteral("».");
         else
-            texto +=
-                QStringLiteral(" A linha %1 se lê tanto em UTF-8 quanto em Windows-1252, e não pode ser "
-                               "lida com certeza")
-                    .arg(d.numero) +
-                (ex.restoEm.isEmpty() ? QString()
-                                      : QStringLiteral(" (as outras linhas com acentos estão em ") +
-                                            ex.restoEm + QStringLiteral(", mas ela pode estar na outra)")) +
-                QStringLiteral(": em Windows-1252 ela diz «") + LinhaCitada(d.emCp1252) +
-                QStringLiteral("», e em UTF-8, «") + LinhaCitada(d.mista) + QStringLiteral("».");
+            texto += QStringLiteral(" A linha %1 se lê tanto em UTF-8 quanto em Windows-1252, e não pode ser "
+                                    "lida com certeza")
+                         .arg(d.numero) +
+                     (ex.restoEm.isEmpty()
+                          ? QString()
+                          : QStringLiteral(" (as linhas com acentos lidas com certeza estão em ") +
+                                ex.restoEm + QStringLiteral(", mas ela pode estar na outra)")) +
+                     QStringLiteral(": em Windows-1252 ela diz «") + LinhaCitada(d.emCp1252) +
+                     QStringLiteral("», e em UTF-8, «") + LinhaCitada(d.mista) + QStringLiteral("».");
     }
     const bool todasMisturam = std::all_of(ex.duvidosas.begin() + std::min(ex.duvidosas.size(), citadas),
                                            ex.duvidosas.end(), [](const auto& d) { return d.naoUtf8; });

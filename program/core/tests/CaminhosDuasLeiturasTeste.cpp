@@ -121,11 +121,13 @@ TEST_F(CaminhosDuasLeiturasInicio, LinhaQueSeLeNasDuasNaoViraPastaComNomeQueOBal
          " tem uma linha gravada em Windows-1252 (a página de código ANSI do Windows), e não em UTF-8, como "
          "o "
          "programa o grava: a linha 2. A linha 7 " +
-             cita.arg(" (as outras linhas com acentos estão em Windows-1252, mas ela pode estar na outra)")},
+             cita.arg(" (as linhas com acentos lidas com certeza estão em Windows-1252, mas ela pode estar "
+                      "na outra)")},
         {"ao lado de uma linha em UTF-8",
          ArquivoDeOito({{"caminhoPDF", QString("PDF_CLÍNICA/").toUtf8()}, {"pastaSMH", smh}}),
          " pode não estar todo gravado em UTF-8, como o programa o grava. A linha 7 " +
-             cita.arg(" (as outras linhas com acentos estão em UTF-8, mas ela pode estar na outra)")},
+             cita.arg(
+                 " (as linhas com acentos lidas com certeza estão em UTF-8, mas ela pode estar na outra)")},
         {"sozinha", ArquivoDeOito({{"pastaSMH", smh}}),
          " pode não estar todo gravado em UTF-8, como o programa o grava. A linha 7 " + cita.arg("")},
     };
