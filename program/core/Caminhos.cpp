@@ -432,6 +432,15 @@ struct ExameGerenciador {
 // A UTF-8 file with NUL bytes where its text was, and a readable line without one: FimZerado when the
 // NULs run from some byte to its end and nowhere else, else NulosNoMeio. The lines without a NUL are
 // what can be read of it.
+QString LeituraMista(QByteArrayView linha);
+
+// A line that reads both ways (Duvidosa), with its two readings, for the box.
+ExameGerenciador::LinhaDuvidosa LinhaQueSeLeDeDuasFormas(qsizetype numero, QByteArrayView linha) {
+    const QByteArrayView semFim = linha.endsWith('\r') ? linha.chopped(1) : linha;
+    return {numero, DeCp1252(SemMarcas(semFim).toByteArray()), LeituraMista(semFim),
+            leitor_linhas::PrimeiroNaoUtf8(semFim) >= 0};
+}
+
 bool NulosOndeEstavaOTexto(const QByteArray& conteudo, ExameGerenciador& ex) {
     const qsizetype primeiro = conteudo.indexOf('\0');
     if (primeiro < 0 || CodificacaoNaoUtf8(conteudo))
@@ -446,6 +455,19 @@ bool NulosOndeEstavaOTexto(const QByteArray& conteudo, ExameGerenciador& ex) {
     }
     if (ComoSeLe(lidas) != LeituraArquivo::Legivel)
         return false;
+    // A line of valid UTF-8 that reads both ways is left out and quoted (one with bytes that are no
+    // UTF-8 reads with U+FFFD, which no value takes).
+    QByteArray semDuvidosas;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        if (linhas[i].contains('\0') || (i + 1 == linhas.size() && linhas[i].isEmpty()))
+            continue;
+        if (ComoEstaGravadaALinha(linhas[i]) == CodificacaoLinha::Duvidosa &&
+            leitor_linhas::PrimeiroNaoUtf8(linhas[i]) < 0)
+            ex.duvidosas.append(LinhaQueSeLeDeDuasFormas(i + 1, linhas[i]));
+        else
+            semDuvidosas += linhas[i] + '\n';
+    }
+    lidas = semDuvidosas;
     qsizetype fim = conteudo.size();
     while (fim > 0 && conteudo[fim - 1] == '\0')
         --fim;
@@ -504,12 +526,9 @@ void EmWindows1252(const QByteArray& conteudo, ExameGerenciador& ex) {
     bool algumaEmUtf8 = false;
     CadaLinha(ComFimDeLinhaLF(conteudo), [&](qsizetype numero, QByteArrayView linha) {
         switch (ComoEstaGravadaALinha(linha)) {
-        case CodificacaoLinha::Duvidosa: {
-            const QByteArrayView semFim = linha.endsWith('\r') ? linha.chopped(1) : linha;
-            ex.duvidosas.append({numero, DeCp1252(SemMarcas(semFim).toByteArray()), LeituraMista(semFim),
-                                 leitor_linhas::PrimeiroNaoUtf8(semFim) >= 0});
+        case CodificacaoLinha::Duvidosa:
+            ex.duvidosas.append(LinhaQueSeLeDeDuasFormas(numero, linha));
             return;
-        }
         case CodificacaoLinha::Cp1252:
             ex.linhasCp1252.append(numero);
             break;
@@ -642,23 +661,10 @@ QString NumerosDasLinhas(const QList<qsizetype>& numeros) {
     return QStringLiteral("as linhas ") + n.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultima;
 }
 
-// What is wrong with a file of lines in Windows-1252, or whose encoding cannot be told, the sentences
-// that follow "O arquivo <name>": which lines are in Windows-1252, and each line that cannot be told
-// with its two readings.
-QString ComoEstaEmWindows1252(const ExameGerenciador& ex) {
-    const bool algumaMistura =
-        std::any_of(ex.duvidosas.begin(), ex.duvidosas.end(), [](const auto& d) { return d.naoUtf8; });
-    QString texto =
-        ex.linhasCp1252.isEmpty()
-            ? (algumaMistura
-                   ? QStringLiteral(" não está todo gravado em UTF-8, como o programa o grava.")
-                   : QStringLiteral(" pode não estar todo gravado em UTF-8, como o programa o grava."))
-            : (ex.linhasCp1252.size() == 1 ? QStringLiteral(" tem uma linha gravada")
-                                           : QStringLiteral(" tem linhas gravadas")) +
-                  QStringLiteral(
-                      " em Windows-1252 (a página de código ANSI do Windows), e não em UTF-8, como "
-                      "o programa o grava: ") +
-                  NumerosDasLinhas(ex.linhasCp1252) + QLatin1Char('.');
+// Each line that reads both ways, quoted both ways (the first three), the sentences that follow what
+// is told of the file.
+QString CitaDuvidosas(const ExameGerenciador& ex) {
+    QString texto;
     constexpr qsizetype citadas = 3;
     for (qsizetype i = 0; i < std::min(ex.duvidosas.size(), citadas); ++i) {
         const auto& d = ex.duvidosas[i];
@@ -692,6 +698,26 @@ QString ComoEstaEmWindows1252(const ExameGerenciador& ex) {
     return texto;
 }
 
+// What is wrong with a file of lines in Windows-1252, or whose encoding cannot be told, the sentences
+// that follow "O arquivo <name>": which lines are in Windows-1252, and each line that cannot be told
+// with its two readings.
+QString ComoEstaEmWindows1252(const ExameGerenciador& ex) {
+    const bool algumaMistura =
+        std::any_of(ex.duvidosas.begin(), ex.duvidosas.end(), [](const auto& d) { return d.naoUtf8; });
+    QString texto =
+        ex.linhasCp1252.isEmpty()
+            ? (algumaMistura
+                   ? QStringLiteral(" não está todo gravado em UTF-8, como o programa o grava.")
+                   : QStringLiteral(" pode não estar todo gravado em UTF-8, como o programa o grava."))
+            : (ex.linhasCp1252.size() == 1 ? QStringLiteral(" tem uma linha gravada")
+                                           : QStringLiteral(" tem linhas gravadas")) +
+                  QStringLiteral(
+                      " em Windows-1252 (a página de código ANSI do Windows), e não em UTF-8, como "
+                      "o programa o grava: ") +
+                  NumerosDasLinhas(ex.linhasCp1252) + QLatin1Char('.');
+    return texto + CitaDuvidosas(ex);
+}
+
 // What is wrong with such a file, the sentence that follows "O arquivo <name>".
 QString ComoEstaDanificado(const ExameGerenciador& ex) {
     if (ex.naoLido)
@@ -699,21 +725,22 @@ QString ComoEstaDanificado(const ExameGerenciador& ex) {
     if (!ex.gravadoEm.isEmpty())
         return QStringLiteral(" está gravado ") + ex.gravadoEm +
                QStringLiteral(", e não em UTF-8, como o programa o grava.");
-    if (!ex.linhasCp1252.isEmpty() || !ex.duvidosas.isEmpty())
-        return ComoEstaEmWindows1252(ex);
     if (ex.fimZerado)
         return QStringLiteral(" foi danificado: a partir da linha %1 (byte %2) até o fim, ele tem %3 bytes "
                               "nulos (NUL) onde estava o texto, como deixa uma queda de energia.")
-            .arg(ex.linhaNula)
-            .arg(ex.byteNulo)
-            .arg(ex.nulos);
+                   .arg(ex.linhaNula)
+                   .arg(ex.byteNulo)
+                   .arg(ex.nulos) +
+               CitaDuvidosas(ex);
     if (ex.nulosNoMeio)
         return (ex.nulos == 1
                     ? QStringLiteral(" foi danificado: ele tem um byte nulo (NUL) onde estava o texto, na")
                     : QStringLiteral(" foi danificado: ele tem %1 bytes nulos (NUL) onde estava o texto; o "
                                      "primeiro na")
                           .arg(ex.nulos)) +
-               QStringLiteral(" linha %1 (byte %2).").arg(ex.linhaNula).arg(ex.byteNulo);
+               QStringLiteral(" linha %1 (byte %2).").arg(ex.linhaNula).arg(ex.byteNulo) + CitaDuvidosas(ex);
+    if (!ex.linhasCp1252.isEmpty() || !ex.duvidosas.isEmpty())
+        return ComoEstaEmWindows1252(ex);
     return QStringLiteral(" não tem nenhuma linha legível: ele foi danificado.");
 }
 

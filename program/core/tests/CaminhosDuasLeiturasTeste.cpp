@@ -408,3 +408,43 @@ TEST_F(CaminhosDuasLeiturasInicio, LinhasDecodificadasNaoSaoPesadasDeNovo) {
         QDir(caminho("IRMÔ")).removeRecursively();
     }
 }
+
+// A file with NUL bytes where its text was (a power cut) whose readable lines hold one that reads
+// both ways: that line is left out and quoted both ways in the same box, its key back to its default;
+// no folder is made under the reading the clerk did not write.
+TEST_F(CaminhosDuasLeiturasInicio, ArquivoComNulosNaoLeALinhaQueSeLeDeDuasFormas) {
+    const QByteArray linhas = ArquivoDeOito({{"pastaSMH", "SMH_JOS\xC9\x96"
+                                                          "FILIAL/"}});
+    const struct {
+        const char* nome;
+        QByteArray conteudo;
+        QString dano;
+    } casos[] = {
+        {"fim zerado", linhas + QByteArray(16, '\0'),
+         QString(
+             " foi danificado: a partir da linha 9 (byte %1) até o fim, ele tem 16 bytes nulos (NUL) onde "
+             "estava o texto, como deixa uma queda de energia.")
+             .arg(linhas.size() + 1)},
+        {"nulos no meio",
+         QByteArray(linhas).replace("caminhoNubrixel=nubrixel/", QByteArray("caminhoNubrixel=\0\0", 18)),
+         " foi danificado: ele tem 2 bytes nulos (NUL) onde estava o texto; o primeiro na linha 5 (byte " +
+             QString::number(linhas.indexOf("caminhoNubrixel=") + 17) + ")."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const LidoNoInicio r = inicia(c.conteudo, "pastaSMH");
+        ASSERT_EQ(r.caixas.size(), 1) << r.caixas.join(" | ").toStdString();
+        EXPECT_TRUE(r.caixas[0].startsWith(
+            "O arquivo " + caminho("gerenciador.txt") + c.dano +
+            " A linha 7 se lê tanto em UTF-8 quanto em Windows-1252, e não pode ser lida com certeza: em "
+            "Windows-1252 ela diz «pastaSMH=SMH_JOSÉ–FILIAL/», e em UTF-8, «pastaSMH=SMH_JOSɖFILIAL/». Ele "
+            "foi "
+            "guardado como "))
+            << r.caixas[0].toStdString();
+        EXPECT_TRUE(r.caixas[0].contains("pastaSMH")) << r.caixas[0].toStdString();
+        EXPECT_EQ(pastaSMH, pasta() + "SMH/");
+        EXPECT_TRUE(r.guardado);
+        EXPECT_EQ(r.pastasNovas, QStringList());
+        EXPECT_FALSE(QString::fromUtf8(leArquivo("gerenciador.txt")).contains("ɖ"));
+    }
+}
