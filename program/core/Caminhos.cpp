@@ -429,9 +429,6 @@ struct ExameGerenciador {
     qsizetype linhaNula = 0, byteNulo = 0, nulos = 0;
 };
 
-// A UTF-8 file with NUL bytes where its text was, and a readable line without one: FimZerado when the
-// NULs run from some byte to its end and nowhere else, else NulosNoMeio. The lines without a NUL are
-// what can be read of it.
 QString LeituraMista(QByteArrayView linha);
 
 // A line that reads both ways (Duvidosa), with its two readings, for the box.
@@ -441,6 +438,9 @@ ExameGerenciador::LinhaDuvidosa LinhaQueSeLeDeDuasFormas(qsizetype numero, QByte
             leitor_linhas::PrimeiroNaoUtf8(semFim) >= 0};
 }
 
+// A UTF-8 file with NUL bytes where its text was, and a readable line without one: FimZerado when the
+// NULs run from some byte to its end and nowhere else, else NulosNoMeio. The lines without a NUL are
+// what can be read of it, but for one that reads both ways (left out, and quoted).
 bool NulosOndeEstavaOTexto(const QByteArray& conteudo, ExameGerenciador& ex) {
     const qsizetype primeiro = conteudo.indexOf('\0');
     if (primeiro < 0 || CodificacaoNaoUtf8(conteudo))
@@ -533,9 +533,10 @@ void EmWindows1252(const QByteArray& conteudo, ExameGerenciador& ex) {
             ex.linhasCp1252.append(numero);
             break;
         case CodificacaoLinha::Utf8: {
-            const auto* b = reinterpret_cast<const unsigned char*>(linha.data());
-            algumaEmUtf8 =
-                algumaEmUtf8 || leitor_linhas::ProximoNaoAscii(b, b, b + linha.size()) != b + linha.size();
+            const QByteArrayView semMarcas = SemMarcas(linha);
+            const auto* b = reinterpret_cast<const unsigned char*>(semMarcas.data());
+            const auto* fim = b + semMarcas.size();
+            algumaEmUtf8 = algumaEmUtf8 || leitor_linhas::ProximoNaoAscii(b, b, fim) != fim;
             break;
         }
         }

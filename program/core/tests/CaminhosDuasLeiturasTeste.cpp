@@ -123,6 +123,14 @@ TEST_F(CaminhosDuasLeiturasInicio, LinhaQueSeLeNasDuasNaoViraPastaComNomeQueOBal
          "programa o grava: a linha 2. A linha 7 " +
              cita.arg(" (as linhas com acentos lidas com certeza estão em Windows-1252, mas ela pode estar "
                       "na outra)")},
+        {"ao lado de uma linha em Windows-1252, depois da marca de UTF-8",
+         "\xEF\xBB\xBF" + ArquivoDeOito({{"caminhoPDF", "PDF_CL\xCDNICA/"}, {"pastaSMH", smh}}),
+         " tem uma linha gravada em Windows-1252 (a página de código ANSI do Windows), e não em UTF-8, como "
+         "o "
+         "programa o grava: a linha 2. A linha 7 " +
+             cita.arg(
+                 " (as linhas com acentos lidas com certeza estão em Windows-1252, mas ela pode estar na "
+                 "outra)")},
         {"ao lado de uma linha em UTF-8",
          ArquivoDeOito({{"caminhoPDF", QString("PDF_CLÍNICA/").toUtf8()}, {"pastaSMH", smh}}),
          " pode não estar todo gravado em UTF-8, como o programa o grava. A linha 7 " +
