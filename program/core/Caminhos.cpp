@@ -163,34 +163,41 @@ QByteArrayView SemMarcas(QByteArrayView linha, int* marcas = nullptr) {
     return linha;
 }
 
-// Whether the line holds a well-formed UTF-8 sequence of more than one byte.
-bool TemSequenciaUtf8(QByteArrayView linha) {
-    const auto* inicio = reinterpret_cast<const unsigned char*>(linha.data());
-    const auto* fim = inicio + linha.size();
-    for (const unsigned char* p = leitor_linhas::ProximoNaoAscii(inicio, inicio, fim); p < fim;
-         p = leitor_linhas::ProximoNaoAscii(inicio, p, fim)) {
-        if (leitor_linhas::SequenciaUtf8(p, fim) > 0)
-            return true;
-        ++p;
-    }
-    return false;
-}
-
 } // namespace
 
 CodificacaoLinha ComoEstaGravadaALinha(QByteArrayView linha) {
     linha = SemMarcas(linha);
-    if (leitor_linhas::PrimeiroNaoUtf8(linha) < 0)
+    if (linha.endsWith('\r'))
+        linha.chop(1);
+    // Weighed as the table reader weighs a file, the line a source of its own: its bytes and the
+    // words of its pairs. No other line decides a pair of it: a paths file's lines may come from
+    // two editors, and by that rule a pair nothing decides is never read in another line's
+    // encoding.
+    switch (leitor_linhas::Indicios1252Utf8().decisaoCom(leitor_linhas::IndiciosDe(linha))) {
+    case leitor_linhas::Decisao::Utf8:
         return CodificacaoLinha::Utf8;
-    return TemSequenciaUtf8(linha) ? CodificacaoLinha::Duvidosa : CodificacaoLinha::Cp1252;
+    case leitor_linhas::Decisao::Cp1252:
+        return CodificacaoLinha::Cp1252;
+    case leitor_linhas::Decisao::Mista:
+    case leitor_linhas::Decisao::Indecisa:
+        break;
+    }
+    return CodificacaoLinha::Duvidosa;
 }
 
-QString TextoDaLinha(QByteArrayView linha) {
-    if (ComoEstaGravadaALinha(linha) != CodificacaoLinha::Cp1252)
+QString TextoDaLinha(QByteArrayView linha, bool emUtf8) {
+    if (emUtf8 || ComoEstaGravadaALinha(linha) != CodificacaoLinha::Cp1252)
         return TextoDeUtf8(linha);
     int marcas = 0;
     const QByteArrayView resto = SemMarcas(linha, &marcas);
     return QString(marcas, QChar(0xFEFF)) + DeCp1252(resto.toByteArray());
+}
+
+bool EscritoPeloPrograma(const QByteArray& conteudo) {
+    if (leitor_linhas::PrimeiroNaoUtf8(conteudo) >= 0)
+        return false;
+    const GerenciadorNoDisco g = LeGerenciadorNoDisco();
+    return g.selo && g.conteudo == conteudo && GerenciadorSelado(g);
 }
 
 QString ArquivoGerenciador() {
@@ -408,7 +415,11 @@ struct ExameGerenciador {
     struct LinhaDuvidosa {
         qsizetype numero;
         QString emCp1252, mista;
+        bool naoUtf8; // it holds bytes that are no UTF-8; else all of it reads both ways
     };
+    // Where the lines beyond ASCII that the rule decides are all in one encoding: its name, told
+    // beside the lines that read both ways (empty where they are in both, or there are none).
+    QString restoEm;
     QList<LinhaDuvidosa> duvidosas;
     // FimZerado and NulosNoMeio: the lines that hold no NUL (the line the NULs cut is lost with them);
     // where the first NUL lies (line and byte, from 1) and how many there are. Another encoding, or
@@ -418,9 +429,18 @@ struct ExameGerenciador {
     qsizetype linhaNula = 0, byteNulo = 0, nulos = 0;
 };
 
+QString LeituraMista(QByteArrayView linha);
+
+// A line that reads both ways (Duvidosa), with its two readings, for the box.
+ExameGerenciador::LinhaDuvidosa LinhaQueSeLeDeDuasFormas(qsizetype numero, QByteArrayView linha) {
+    const QByteArrayView semFim = linha.endsWith('\r') ? linha.chopped(1) : linha;
+    return {numero, DeCp1252(SemMarcas(semFim).toByteArray()), LeituraMista(semFim),
+            leitor_linhas::PrimeiroNaoUtf8(semFim) >= 0};
+}
+
 // A UTF-8 file with NUL bytes where its text was, and a readable line without one: FimZerado when the
 // NULs run from some byte to its end and nowhere else, else NulosNoMeio. The lines without a NUL are
-// what can be read of it.
+// what can be read of it, but for one that reads both ways (left out, and quoted).
 bool NulosOndeEstavaOTexto(const QByteArray& conteudo, ExameGerenciador& ex) {
     const qsizetype primeiro = conteudo.indexOf('\0');
     if (primeiro < 0 || CodificacaoNaoUtf8(conteudo))
@@ -435,6 +455,19 @@ bool NulosOndeEstavaOTexto(const QByteArray& conteudo, ExameGerenciador& ex) {
     }
     if (ComoSeLe(lidas) != LeituraArquivo::Legivel)
         return false;
+    // A line of valid UTF-8 that reads both ways is left out and quoted (one with bytes that are no
+    // UTF-8 reads with U+FFFD, which no value takes).
+    QByteArray semDuvidosas;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        if (linhas[i].contains('\0') || (i + 1 == linhas.size() && linhas[i].isEmpty()))
+            continue;
+        if (ComoEstaGravadaALinha(linhas[i]) == CodificacaoLinha::Duvidosa &&
+            leitor_linhas::PrimeiroNaoUtf8(linhas[i]) < 0)
+            ex.duvidosas.append(LinhaQueSeLeDeDuasFormas(i + 1, linhas[i]));
+        else
+            semDuvidosas += linhas[i] + '\n';
+    }
+    lidas = semDuvidosas;
     qsizetype fim = conteudo.size();
     while (fim > 0 && conteudo[fim - 1] == '\0')
         --fim;
@@ -490,25 +523,38 @@ void EmWindows1252(const QByteArray& conteudo, ExameGerenciador& ex) {
     if (CodificacaoNaoUtf8(conteudo))
         return;
     QByteArray lidas;
+    bool algumaEmUtf8 = false;
     CadaLinha(ComFimDeLinhaLF(conteudo), [&](qsizetype numero, QByteArrayView linha) {
         switch (ComoEstaGravadaALinha(linha)) {
-        case CodificacaoLinha::Duvidosa: {
-            const QByteArrayView semFim = linha.endsWith('\r') ? linha.chopped(1) : linha;
-            ex.duvidosas.append({numero, DeCp1252(SemMarcas(semFim).toByteArray()), LeituraMista(semFim)});
+        case CodificacaoLinha::Duvidosa:
+            ex.duvidosas.append(LinhaQueSeLeDeDuasFormas(numero, linha));
             return;
-        }
         case CodificacaoLinha::Cp1252:
             ex.linhasCp1252.append(numero);
             break;
-        case CodificacaoLinha::Utf8:
+        case CodificacaoLinha::Utf8: {
+            const QByteArrayView semMarcas = SemMarcas(linha);
+            const auto* b = reinterpret_cast<const unsigned char*>(semMarcas.data());
+            const auto* fim = b + semMarcas.size();
+            algumaEmUtf8 = algumaEmUtf8 || leitor_linhas::ProximoNaoAscii(b, b, fim) != fim;
             break;
+        }
         }
         const QString texto = TextoDaLinha(linha);
         if (ComoELinha(texto) == Linha::Legivel)
             lidas += texto.toUtf8() + '\n';
     });
-    if (!ex.linhasCp1252.isEmpty() || !ex.duvidosas.isEmpty())
-        ex.linhasLidas = lidas;
+    if (ex.linhasCp1252.isEmpty() && ex.duvidosas.isEmpty())
+        return;
+    // What the program's writer wrote last is UTF-8, whatever its lines weigh as.
+    if (EscritoPeloPrograma(conteudo)) {
+        ex.linhasCp1252.clear();
+        ex.duvidosas.clear();
+        return;
+    }
+    ex.linhasLidas = lidas;
+    if (algumaEmUtf8 != !ex.linhasCp1252.isEmpty())
+        ex.restoEm = algumaEmUtf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252");
 }
 
 // The cause of a failure to open or read (errno `erro`), as told after "não pode ser lido".
@@ -616,35 +662,61 @@ QString NumerosDasLinhas(const QList<qsizetype>& numeros) {
     return QStringLiteral("as linhas ") + n.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultima;
 }
 
+// Each line that reads both ways, quoted both ways (the first three), the sentences that follow what
+// is told of the file.
+QString CitaDuvidosas(const ExameGerenciador& ex) {
+    QString texto;
+    constexpr qsizetype citadas = 3;
+    for (qsizetype i = 0; i < std::min(ex.duvidosas.size(), citadas); ++i) {
+        const auto& d = ex.duvidosas[i];
+        if (d.naoUtf8)
+            texto +=
+                QStringLiteral(" A linha %1 mistura bytes de UTF-8 e de Windows-1252, e não pode ser lida "
+                               "com certeza: em Windows-1252 ela diz «")
+                    .arg(d.numero) +
+                LinhaCitada(d.emCp1252) + QStringLiteral("», e com os bytes de UTF-8 lidos em UTF-8, «") +
+                LinhaCitada(d.mista) + QStringLiteral("».");
+        else
+            texto += QStringLiteral(" A linha %1 se lê tanto em UTF-8 quanto em Windows-1252, e não pode ser "
+                                    "lida com certeza")
+                         .arg(d.numero) +
+                     (ex.restoEm.isEmpty()
+                          ? QString()
+                          : QStringLiteral(" (as linhas com acentos lidas com certeza estão em ") +
+                                ex.restoEm + QStringLiteral(", mas ela pode estar na outra)")) +
+                     QStringLiteral(": em Windows-1252 ela diz «") + LinhaCitada(d.emCp1252) +
+                     QStringLiteral("», e em UTF-8, «") + LinhaCitada(d.mista) + QStringLiteral("».");
+    }
+    const bool todasMisturam = std::all_of(ex.duvidosas.begin() + std::min(ex.duvidosas.size(), citadas),
+                                           ex.duvidosas.end(), [](const auto& d) { return d.naoUtf8; });
+    if (ex.duvidosas.size() == citadas + 1)
+        texto += todasMisturam ? QStringLiteral(" Outra linha também mistura as duas codificações.")
+                               : QStringLiteral(" Outra linha também não pode ser lida com certeza.");
+    else if (ex.duvidosas.size() > citadas)
+        texto += (todasMisturam ? QStringLiteral(" Outras %1 linhas também misturam as duas codificações.")
+                                : QStringLiteral(" Outras %1 linhas também não podem ser lidas com certeza."))
+                     .arg(ex.duvidosas.size() - citadas);
+    return texto;
+}
+
 // What is wrong with a file of lines in Windows-1252, or whose encoding cannot be told, the sentences
 // that follow "O arquivo <name>": which lines are in Windows-1252, and each line that cannot be told
 // with its two readings.
 QString ComoEstaEmWindows1252(const ExameGerenciador& ex) {
+    const bool algumaMistura =
+        std::any_of(ex.duvidosas.begin(), ex.duvidosas.end(), [](const auto& d) { return d.naoUtf8; });
     QString texto =
         ex.linhasCp1252.isEmpty()
-            ? QStringLiteral(" não está todo gravado em UTF-8, como o programa o grava.")
+            ? (algumaMistura
+                   ? QStringLiteral(" não está todo gravado em UTF-8, como o programa o grava.")
+                   : QStringLiteral(" pode não estar todo gravado em UTF-8, como o programa o grava."))
             : (ex.linhasCp1252.size() == 1 ? QStringLiteral(" tem uma linha gravada")
                                            : QStringLiteral(" tem linhas gravadas")) +
                   QStringLiteral(
                       " em Windows-1252 (a página de código ANSI do Windows), e não em UTF-8, como "
                       "o programa o grava: ") +
                   NumerosDasLinhas(ex.linhasCp1252) + QLatin1Char('.');
-    constexpr qsizetype citadas = 3;
-    for (qsizetype i = 0; i < std::min(ex.duvidosas.size(), citadas); ++i) {
-        const auto& d = ex.duvidosas[i];
-        texto +=
-            QStringLiteral(" A linha %1 mistura bytes de UTF-8 e de Windows-1252, e não pode ser lida com "
-                           "certeza: em Windows-1252 ela diz «")
-                .arg(d.numero) +
-            LinhaCitada(d.emCp1252) + QStringLiteral("», e com os bytes de UTF-8 lidos em UTF-8, «") +
-            LinhaCitada(d.mista) + QStringLiteral("».");
-    }
-    if (ex.duvidosas.size() == citadas + 1)
-        texto += QStringLiteral(" Outra linha também mistura as duas codificações.");
-    else if (ex.duvidosas.size() > citadas)
-        texto += QStringLiteral(" Outras %1 linhas também misturam as duas codificações.")
-                     .arg(ex.duvidosas.size() - citadas);
-    return texto;
+    return texto + CitaDuvidosas(ex);
 }
 
 // What is wrong with such a file, the sentence that follows "O arquivo <name>".
@@ -654,21 +726,22 @@ QString ComoEstaDanificado(const ExameGerenciador& ex) {
     if (!ex.gravadoEm.isEmpty())
         return QStringLiteral(" está gravado ") + ex.gravadoEm +
                QStringLiteral(", e não em UTF-8, como o programa o grava.");
-    if (!ex.linhasCp1252.isEmpty() || !ex.duvidosas.isEmpty())
-        return ComoEstaEmWindows1252(ex);
     if (ex.fimZerado)
         return QStringLiteral(" foi danificado: a partir da linha %1 (byte %2) até o fim, ele tem %3 bytes "
                               "nulos (NUL) onde estava o texto, como deixa uma queda de energia.")
-            .arg(ex.linhaNula)
-            .arg(ex.byteNulo)
-            .arg(ex.nulos);
+                   .arg(ex.linhaNula)
+                   .arg(ex.byteNulo)
+                   .arg(ex.nulos) +
+               CitaDuvidosas(ex);
     if (ex.nulosNoMeio)
         return (ex.nulos == 1
                     ? QStringLiteral(" foi danificado: ele tem um byte nulo (NUL) onde estava o texto, na")
                     : QStringLiteral(" foi danificado: ele tem %1 bytes nulos (NUL) onde estava o texto; o "
                                      "primeiro na")
                           .arg(ex.nulos)) +
-               QStringLiteral(" linha %1 (byte %2).").arg(ex.linhaNula).arg(ex.byteNulo);
+               QStringLiteral(" linha %1 (byte %2).").arg(ex.linhaNula).arg(ex.byteNulo) + CitaDuvidosas(ex);
+    if (!ex.linhasCp1252.isEmpty() || !ex.duvidosas.isEmpty())
+        return ComoEstaEmWindows1252(ex);
     return QStringLiteral(" não tem nenhuma linha legível: ele foi danificado.");
 }
 
@@ -715,17 +788,18 @@ void ConfereGravacaoGerenciador() {
 // The lines of a paths file into the globals, as carregaGerenciador reads them: the lines without
 // "=" or with keys that are not the eight refused, and told in one message, or handed back in
 // `recusadas` (empty when none was) for the caller to tell.
-void LeLinhasGerenciador(const QByteArray& conteudo, QString* recusadas = nullptr);
+void LeLinhasGerenciador(const QByteArray& conteudo, QString* recusadas = nullptr, bool emUtf8 = false);
 
-// What LeLinhasGerenciador refuses of `conteudo`, the globals left as they are.
-QString RecusadasPorLinhas(const QByteArray& conteudo) {
+// What LeLinhasGerenciador refuses of `conteudo`, the globals left as they are (`emUtf8`: lines the
+// program decoded).
+QString RecusadasPorLinhas(const QByteArray& conteudo, bool emUtf8) {
     const GlobaisGuardados guardados;
     QString texto;
-    LeLinhasGerenciador(conteudo, &texto);
+    LeLinhasGerenciador(conteudo, &texto, emUtf8);
     return texto;
 }
 
-void LeLinhasGerenciador(const QByteArray& conteudo, QString* recusadas) {
+void LeLinhasGerenciador(const QByteArray& conteudo, QString* recusadas, bool emUtf8) {
     int quantas = 0;
     QString primeira, motivo;
     auto recusa = [&](const QString& linha, const QString& porque) {
@@ -740,47 +814,52 @@ void LeLinhasGerenciador(const QByteArray& conteudo, QString* recusadas) {
     const LeituraContador leitura = LeContador(conteudo);
     if (leitura.ditoNoInicio)
         recusa(leitura.linha, MotivoContadorIlegivel(QStringLiteral("gerenciador.txt"), leitura.motivo));
-    PercorreGerenciador(conteudo, [&](const QString& linha, const std::optional<QString>& chave,
-                                      const QString& valor) {
-        // The lines like the counter's are that one refusal.
-        if (leitura.ditoNoInicio && LinhaParecidaComContador(linha, chave))
-            return;
-        if (!chave) {
-            recusa(linha, QStringLiteral(
-                              "Não foi encontrado o sinal = em uma das linhas do arquivo gerenciador.txt"));
-            return;
-        }
-        QString* global = GlobalDaChave(*chave);
-        if (!global) {
-            recusa(linha, QStringLiteral("O parâmetro ") + *chave + QStringLiteral(" não é válido."));
-            return;
-        }
-        const bool contador = global == &contadorNubrixel;
-        if (TemCaractereControle(valor)) {
-            recusa(linha, QStringLiteral("O parâmetro ") + *chave +
-                              QStringLiteral(" do arquivo gerenciador.txt contém caracteres de controle."));
-            // The last line of the counter is the counter: an earlier one never stands for it.
-            if (contador)
-                contadorNubrixel.clear();
-            return;
-        }
-        // What a line read in the wrong encoding shows where its bytes were: no path, no counter holds
-        // it (a folder made under it would stand beside the clerk's own).
-        if (valor.contains(QChar(QChar::ReplacementCharacter))) {
-            recusa(linha, QStringLiteral("O parâmetro ") + *chave +
-                              QStringLiteral(" do arquivo gerenciador.txt contém o caractere de substituição "
-                                             "(U+FFFD), que fica no lugar de bytes lidos na codificação "
-                                             "errada."));
-            if (contador)
-                contadorNubrixel.clear();
-            return;
-        }
-        if (contador && !valor.isEmpty() && !ContadorValido(valor))
-            // Kept as it is, never taken for a number: every transmission refuses it until the file
-            // is put right, and a rewrite of the file keeps it for the user to see.
-            recusa(linha, MotivoContadorInvalido(QStringLiteral("gerenciador.txt"), valor));
-        *global = DoArquivo(*chave, valor);
-    });
+    PercorreGerenciador(
+        conteudo,
+        [&](const QString& linha, const std::optional<QString>& chave, const QString& valor) {
+            // The lines like the counter's are that one refusal.
+            if (leitura.ditoNoInicio && LinhaParecidaComContador(linha, chave))
+                return;
+            if (!chave) {
+                recusa(linha,
+                       QStringLiteral(
+                           "Não foi encontrado o sinal = em uma das linhas do arquivo gerenciador.txt"));
+                return;
+            }
+            QString* global = GlobalDaChave(*chave);
+            if (!global) {
+                recusa(linha, QStringLiteral("O parâmetro ") + *chave + QStringLiteral(" não é válido."));
+                return;
+            }
+            const bool contador = global == &contadorNubrixel;
+            if (TemCaractereControle(valor)) {
+                recusa(linha,
+                       QStringLiteral("O parâmetro ") + *chave +
+                           QStringLiteral(" do arquivo gerenciador.txt contém caracteres de controle."));
+                // The last line of the counter is the counter: an earlier one never stands for it.
+                if (contador)
+                    contadorNubrixel.clear();
+                return;
+            }
+            // What a line read in the wrong encoding shows where its bytes were: no path, no counter holds
+            // it (a folder made under it would stand beside the clerk's own).
+            if (valor.contains(QChar(QChar::ReplacementCharacter))) {
+                recusa(linha,
+                       QStringLiteral("O parâmetro ") + *chave +
+                           QStringLiteral(" do arquivo gerenciador.txt contém o caractere de substituição "
+                                          "(U+FFFD), que fica no lugar de bytes lidos na codificação "
+                                          "errada."));
+                if (contador)
+                    contadorNubrixel.clear();
+                return;
+            }
+            if (contador && !valor.isEmpty() && !ContadorValido(valor))
+                // Kept as it is, never taken for a number: every transmission refuses it until the file
+                // is put right, and a rewrite of the file keeps it for the user to see.
+                recusa(linha, MotivoContadorInvalido(QStringLiteral("gerenciador.txt"), valor));
+            *global = DoArquivo(*chave, valor);
+        },
+        emUtf8);
     if (leitura.ditoNoInicio)
         contadorNubrixel.clear();
     const QString texto = TextoLinhasRecusadas(quantas, primeira, motivo);
@@ -980,15 +1059,21 @@ void CarregaCaminhos() {
                    Botoes::OK, Icone::Exclamacao);
             refaz = true;
         } else {
+            // The lines in another encoding were decoded into UTF-8; the others are the file's bytes.
+            const bool decodificadas = !ex.fimZerado && !ex.nulosNoMeio;
             QStringList faltam;
             for (const QString& chave : ChavesGerenciador()) {
                 bool achou = false;
-                PercorreGerenciador(ex.linhasLidas, [&](const QString&, const std::optional<QString>& c,
-                                                        const QString&) { achou = achou || c == chave; });
+                PercorreGerenciador(
+                    ex.linhasLidas,
+                    [&](const QString&, const std::optional<QString>& c, const QString&) {
+                        achou = achou || c == chave;
+                    },
+                    decodificadas);
                 if (!achou)
                     faltam << chave;
             }
-            const QString recusadas = RecusadasPorLinhas(ex.linhasLidas);
+            const QString recusadas = RecusadasPorLinhas(ex.linhasLidas, decodificadas);
             MsgBox(QStringLiteral("O arquivo ") + ex.arquivo + ComoEstaDanificado(ex) +
                        QStringLiteral(" Ele foi guardado como ") + guardado +
                        (ex.fimZerado              ? QStringLiteral("; as linhas antes deles foram lidas")
@@ -1009,7 +1094,7 @@ void CarregaCaminhos() {
             if (!CaminhosPadrao())
                 return;
             QString ditas;
-            LeLinhasGerenciador(ex.linhasLidas, &ditas);
+            LeLinhasGerenciador(ex.linhasLidas, &ditas, decodificadas);
             GravaRefeito();
         }
     } else if (ex.leitura == LeituraArquivo::Vazio) {
@@ -1069,7 +1154,7 @@ void carregaGerenciador() {
     if (!Tenta(QStringLiteral("carregaGerenciador"),
                [&] { conteudo = LeArquivoDeCaminhos(ArquivoGerenciador()); }))
         return;
-    LeLinhasGerenciador(conteudo);
+    LeLinhasGerenciador(conteudo, nullptr, EscritoPeloPrograma(conteudo));
 }
 
 void EscreveGerenciador() {

@@ -53,30 +53,41 @@ QString LinhaCitada(const QString& linha);
 // other byte; a stray NUL is told where it lies.
 QString BytesQueNaoSaoTexto(const QByteArray& conteudo);
 
-// How a line of a paths file that is no UTF-16 or UTF-32 is written, as its bytes tell it (byte-order
-// marks at its start left out). UTF-8: every byte is UTF-8 (ASCII alone included), and it is read as
-// UTF-8, whatever else the file holds. Windows-1252 (the code page a Windows editor saves "ANSI" in):
-// a byte that is no UTF-8, and no well-formed UTF-8 sequence anywhere in the line; read as that code
-// page. Duvidosa: bytes that are no UTF-8 beside a well-formed UTF-8 sequence (halves of two sources,
-// or an accented capital and a sign that UTF-8 reads as one letter): the two readings differ, and
-// nothing tells which one the clerk wrote, so the line is not taken for either.
+// How a line of a paths file that is no UTF-16 or UTF-32 is written (byte-order marks at its start
+// and the CR before its end left out), by the encoding rule of the table reader (RegraCodificacao.h),
+// the line weighed as a source of its own: its bytes, and the words of the pairs whose bytes read as
+// text both ways. UTF-8 (ASCII alone included) and Windows-1252 (the code page a Windows editor saves
+// "ANSI" in) where the rule decides the line, each read in it whatever the file's other lines are
+// in: a line of valid UTF-8 may be Windows-1252's ("ATÉ…" is UTF-8's "ATɅ"). Duvidosa where it
+// does not: bytes of both encodings in one line (halves of two sources), or pairs both readings take
+// for text and nothing decides ("JOSÉ–FILIAL" is UTF-8's "JOSɖFILIAL"); the two readings differ, and
+// nothing tells which one the clerk wrote, so the line is not taken for either. The other lines
+// never decide such a line: a paths file's lines may come from two editors.
 enum class CodificacaoLinha { Utf8, Cp1252, Duvidosa };
 CodificacaoLinha ComoEstaGravadaALinha(QByteArrayView linha);
 
 // The text of such a line, in the encoding ComoEstaGravadaALinha tells (its byte-order marks kept as
-// characters). A Duvidosa line reads as UTF-8, each byte that is no UTF-8 as U+FFFD: a text no reader
-// of the file takes for a value.
-QString TextoDaLinha(QByteArrayView linha);
+// characters); with `emUtf8`, of a line the program wrote, in UTF-8 unweighed. A Duvidosa line reads
+// as UTF-8, each byte that is no UTF-8 as U+FFFD; the start-up puts a file holding one aside before
+// any of its lines is read, and no writer writes over it, so that no value, no folder comes from
+// one reading of such a line.
+QString TextoDaLinha(QByteArrayView linha, bool emUtf8 = false);
+
+// Whether `conteudo`, all of it UTF-8, is what the program's writer wrote last into the paths file,
+// by the stamp kept beside it: its lines are UTF-8 by the writer's own hand, and none is weighed (a
+// folder the clerk chose, "HOSPITAL DA SÉ", is read back as it was written, never put aside).
+bool EscritoPeloPrograma(const QByteArray& conteudo);
 
 // Each line of "gerenciador.txt" as the file's rule reads it, in order: the key before the first
 // "=" and the value after it, both as they stand (blanks are part of them), the line decoded as
-// TextoDaLinha reads it; no key for a line without "=". The start-up and the counter's reader both
-// read it so: a key written twice takes its last line.
-template <class F> void PercorreGerenciador(const QByteArray& conteudoLido, F&& porLinha) {
+// TextoDaLinha reads it (`emUtf8`: lines the program wrote); no key for a line without "=". The
+// start-up and the counter's reader both read it so: a key written twice takes its last line.
+template <class F>
+void PercorreGerenciador(const QByteArray& conteudoLido, F&& porLinha, bool emUtf8 = false) {
     const QByteArray conteudo = ComFimDeLinhaLF(conteudoLido);
     for (const std::string_view bruta :
          comum::LinhasSemAparar(std::string_view(conteudo.data(), conteudo.size()))) {
-        const QString linha = TextoDaLinha(QByteArrayView(bruta.data(), qsizetype(bruta.size())));
+        const QString linha = TextoDaLinha(QByteArrayView(bruta.data(), qsizetype(bruta.size())), emUtf8);
         const qsizetype igual = linha.indexOf(QLatin1Char('='));
         if (igual < 0)
             porLinha(linha, std::optional<QString>(), QString());
