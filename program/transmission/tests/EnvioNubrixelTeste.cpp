@@ -181,6 +181,8 @@ TEST_F(EnvioNubrixelTeste, RegistroLeTudoOQueOArquivoSMHPodeNomear) {
         e.pdfs.append(
             {"20261202000123001234567890112122026103000" + nome, nome, QByteArray(64, 'a' + i % 6)});
     }
+    // Its data file's call begun: a record that handed something over, whose files are then looked for.
+    e.estado = EstadoEnvio::DadosEmCurso;
     GuardaEnvioPendente(arquivo, e);
     EXPECT_GT(QFileInfo(DirTrab + "SMHPendente.txt").size(), 1000000);
     const auto lido = RegistroEnvioPendente();
@@ -418,7 +420,7 @@ public:
         const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel + c + "121226";
         return {c, m_prefixo + base + m_extensao, "SMHP" + base, QString(), {}};
     }
-    Preparo prepara(const EnvioPendente& e) override {
+    Preparo prepara(const EnvioPendente& e, const QByteArray&) override {
         QDir().mkpath(PastaTrabalhoDados());
         QDir().mkpath(pastaPDFTemp);
         Preparo p{PastaTrabalhoDados() + e.dados, {}};
