@@ -733,6 +733,32 @@ TEST_F(EnvioNubrixelFins, CadaFimComOEstadoDoRegistro) {
     }
 }
 
+// The other list's recorded send, as the documentation window asks before a press: one whose data file's
+// call began is finished first and said so; one that handed nothing to the library is dropped by the press,
+// so the question is the plain one.
+TEST_F(EnvioNubrixelFins, PerguntaSobreEnvioDeOutraListaSemNadaEntregue) {
+    const struct {
+        EstadoEnvio estado;
+        bool outraLista;
+    } casos[] = {{EstadoEnvio::Reservado, false}, {EstadoEnvio::DadosEmCurso, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.estado));
+        EnvioPendente e{"042", dadosT(), zipT(), QString(), {}};
+        e.estado = c.estado;
+        e.lista = ListaEnvio::Auditoria;
+        GuardaEnvioPendente(QString(), e);
+        const QString pergunta = PerguntaTransmissao(ListaEnvio::Recurso, 3);
+        EXPECT_EQ(pergunta.startsWith("Há uma transmissão interrompida da lista de auditoria"), c.outraLista)
+            << pergunta.toStdString();
+        if (!c.outraLista) {
+            EXPECT_EQ(pergunta,
+                      "Serão transmitidos para o ZUB todos os arquivos PDF associados que ainda não "
+                      "foram enviados (3 arquivos). Deseja continuar?");
+        }
+        EncerraEnvio(RegistroEnvio::Documentacao);
+    }
+}
+
 // After a lost zip reply the clerk reads one thing to do: press again, and only the zip goes; never
 // "do not send it again" beside "it goes at the next press".
 TEST_F(EnvioNubrixelFins, ZipSemRespostaDizParaTransmitirDeNovoSoOZip) {
