@@ -152,10 +152,11 @@ QString AvisoEscolha(const EnvioPendente& e, EscolhaAgora escolha, const QString
     return {};
 }
 
-QString AvisoAlteradoNaTransmissao(const QString& caminho, bool enviado) {
+QString AvisoAlteradoNaTransmissao(const QString& caminho, bool enviado, bool antes) {
     return QStringLiteral("\n\nO arquivo SMH ") + Nome(pegaNomeArquivo(caminho)) +
-           QStringLiteral(" foi alterado durante esta transmissão: o conteúdo que ele tem agora não foi "
-                          "transmitido") +
+           (antes ? QStringLiteral(" foi alterado depois daquela transmissão")
+                  : QStringLiteral(" foi alterado durante esta transmissão")) +
+           QStringLiteral(": o conteúdo que ele tem agora não foi transmitido") +
            (enviado
                 ? QStringLiteral(". Pressione 'Transmitir' de novo para enviá-lo como um arquivo novo, com "
                                  "outro número.")
@@ -805,6 +806,8 @@ FimPressao EnvioNubrixel::transmite(EstradaEnvio& estrada,
     // it ran (it no longer holds the bytes the send carries) is told, never a success alone. `escolha`:
     // what the examination found (an edit made before this press is told as such).
     const auto avisoDoFim = [&](EscolhaAgora escolha, bool enviado) {
+        if (escolha == EscolhaAgora::Alterada && !enviado)
+            return AvisoAlteradoNaTransmissao(m_caminho, false, true);
         if (escolha != EscolhaAgora::DoEnvio)
             return AvisoEscolha(m_envio, escolha, m_caminho);
         return m_qual == RegistroEnvio::Faturamento && estrada.deste(m_envio) &&

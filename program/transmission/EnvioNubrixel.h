@@ -107,9 +107,10 @@ QString MensagemEnvioConfirmado(const EnvioPendente& e, EscolhaAgora escolha = E
 // when it is.
 QString AvisoEscolha(const EnvioPendente& e, EscolhaAgora escolha, const QString& caminho);
 // What is said after the last words of a press when the billing file at `caminho` was edited while it
-// ran (it no longer has the content the send carries): that what it holds now was not sent and goes as a
-// new file; `enviado`: the send ended sent (else it stays to be told by the next press).
-QString AvisoAlteradoNaTransmissao(const QString& caminho, bool enviado);
+// ran, or (`antes`) since the interrupted send it resumed was made (it no longer has the content the send
+// carries): that what it holds now was not sent and goes as a new file; `enviado`: the send ended sent
+// (else it stays to be told by the next press).
+QString AvisoAlteradoNaTransmissao(const QString& caminho, bool enviado, bool antes = false);
 
 // How the sends of a recorded pair ended, with the words that tell it (the windows show them).
 struct FimEnvioNubrixel {

@@ -1983,6 +1983,47 @@ TEST_P(EdicaoNaPressao, OFimDaPressaoDizAEdicao) {
 INSTANTIATE_TEST_SUITE_P(Casos, EdicaoNaPressao, ::testing::ValuesIn(CasosEdicaoNaPressao),
                          [](const auto& i) { return std::string(i.param.nome); });
 
+// A zip left to go alone, the billing file corrected since its data file went, and the zip refused again:
+// the failure's box tells the correction too (not only the press that sends the zip), and the press that
+// sends it tells it and does not end as sent.
+TEST_F(EnvioPendenteTeste, ZipQueFalhaDeNovoDizOArquivoSMHAlterado) {
+    const QString arquivo = complementar();
+    std::atomic<bool> recusaZip{true};
+    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+        if (recusaZip && recebidos(dados()) > 0 && p.Nome() == "qnt-arquivo-con_ident")
+            return qnt500::teste::RespostaPara(p, "", 652);
+        return catalogo(p);
+    });
+    dialogos().responde(Resposta::OK);
+    ASSERT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::PDFsNaoEnviados);
+    ASSERT_TRUE(RegistroEnvioPendente().has_value());
+    CorrigeSMH(arquivo);
+    CriaMarcador(arquivo, "035", IdentidadeDe(arquivo));
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK).responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::PDFsNaoEnviados);
+    ASSERT_FALSE(dialogos().mensagens().isEmpty());
+    EXPECT_TRUE(dialogos().mensagens().last().endsWith(
+        "\n\nO arquivo SMH <SMH00123.035> foi alterado depois daquela transmissão: o conteúdo que ele tem "
+        "agora "
+        "não foi transmitido e não irá com ela; depois dela, transmita-o de novo, e ele irá como um arquivo "
+        "novo, com outro número."))
+        << dialogos().mensagens().join("|").toStdString();
+    recusaZip = false;
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK).responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Recusada);
+    ASSERT_FALSE(dialogos().mensagens().isEmpty());
+    EXPECT_TRUE(dialogos().mensagens().last().endsWith(
+        "\n\nO arquivo SMH <SMH00123.035> foi alterado depois daquela transmissão: o conteúdo que ele tem "
+        "agora "
+        "não foi transmitido. Pressione 'Transmitir' de novo para enviá-lo como um arquivo novo, com outro "
+        "número."))
+        << dialogos().mensagens().join("|").toStdString();
+    EXPECT_EQ(recebidos(dados()), 1);
+    EXPECT_EQ(recebidos(zip()), 1);
+}
+
 // A press ended (killed) after its send was recorded and before its data file was handed to the library:
 // before the counter was stored, after it, or with its files prepared in the outgoing folder; the billing
 // file edited since or not. The record shows nothing went: the next press refuses nothing and tells no
