@@ -109,7 +109,7 @@ public:
                 e.chaves << l.chave;
         return e;
     }
-    Preparo prepara(const EnvioPendente& e) override {
+    Preparo prepara(const EnvioPendente& e, const QByteArray&) override {
         Preparo p;
         const QString semExtensao = e.dados.left(e.dados.size() - ExtensaoDados(m_tipo).size());
         p.dados = GeraArquivoDados(m_tipo, m_linhas, semExtensao, int(e.chaves.size()), &p.pdfs);

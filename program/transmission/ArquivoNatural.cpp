@@ -228,7 +228,7 @@ QString RegistroNatural(const QString& l, EstadoConversao& e, const QDateTime& a
 }
 
 QList<PDFPendente> geraArquivoNatural(const QString& caminhoOrigem, const QString& caminhoDestino,
-                                      const QString& nomeEnvio) {
+                                      const QString& nomeEnvio, const QByteArray* lido) {
     QList<PDFPendente> pares;
     EsvaziaPasta(pastaPDFTemp);
     LimpaPastaTemp();
@@ -242,7 +242,7 @@ QList<PDFPendente> geraArquivoNatural(const QString& caminhoOrigem, const QStrin
     e.tipo = sTipoArquivoTransmissao;
     e.nomeSemCodigo = NomeSemCodigo(nomeEnvio);
     QStringList saida;
-    for (const QByteArray& bytes : DivideLinhas(LeArquivo(caminhoOrigem))) {
+    for (const QByteArray& bytes : DivideLinhas(lido ? *lido : LeArquivo(caminhoOrigem))) {
         const QString linha = DeCp1252(bytes);
         QString pdf;
         const QString registro = RegistroNatural(linha, e, relogio().agora(), &pdf);

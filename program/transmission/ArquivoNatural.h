@@ -53,11 +53,12 @@ QString nomePDFTransmissao(const QString& linha, const QString& prestador, const
 QString NomeSemCodigo(const QString& nomeEnvio);
 
 // Converts the billing file `caminhoOrigem` of the kind sTipoArquivoTransmissao into the natural
-// file `caminhoDestino`; `nomeEnvio` is the transmission name shown in the header. Empties the
+// file `caminhoDestino`; `nomeEnvio` is the transmission name shown in the header. `lido`, when
+// given, is the billing file's bytes already read (the file is then not read again). Empties the
 // PDF work folder and "zub08tmp/" first (creating the latter), and copies each named PDF of a
 // ".035" file from caminhoPDF into pastaPDFTemp under its transmission name. Returns those copies,
 // each with the PDF it came from (its name in caminhoPDF), in the file's order.
 QList<PDFPendente> geraArquivoNatural(const QString& caminhoOrigem, const QString& caminhoDestino,
-                                      const QString& nomeEnvio);
+                                      const QString& nomeEnvio, const QByteArray* lido = nullptr);
 
 } // namespace zub

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 
 namespace zub {
 
@@ -38,9 +39,14 @@ NumeroReservado ReservaNumeroEnvio(ListaEnvio lista, const QString& origem, cons
     // sent, as no file goes before both are on disk.
     try {
         if (n.m_registro == RegistroEnvio::Faturamento) {
-            n.m_resumo = ResumoArquivo(origem);
-            if (n.m_resumo.isEmpty())
+            // Read once, whatever its size: the digest recorded and the data file are of these bytes, so
+            // an edit made later is told as one, never sent under a digest of other content.
+            std::optional<QByteArray> lido =
+                LeArquivoGuardado(origem, std::numeric_limits<qint64>::max() - 1);
+            if (!lido)
                 LancaErro(erros::AcessoNegado, origem);
+            n.m_conteudo = std::move(*lido);
+            n.m_resumo = ResumoDe(n.m_conteudo);
         }
         EnvioPendente e = registro(n.m_contador);
         e.lista = lista;
@@ -146,6 +152,18 @@ QString AvisoEscolha(const EnvioPendente& e, EscolhaAgora escolha, const QString
     return {};
 }
 
+QString AvisoAlteradoNaTransmissao(const QString& caminho, bool enviado, bool antes) {
+    return QStringLiteral("\n\nO arquivo SMH ") + Nome(pegaNomeArquivo(caminho)) +
+           (antes ? QStringLiteral(" foi alterado depois daquela transmissão")
+                  : QStringLiteral(" foi alterado durante esta transmissão")) +
+           QStringLiteral(": o conteúdo que ele tem agora não foi transmitido") +
+           (enviado
+                ? QStringLiteral(". Pressione 'Transmitir' de novo para enviá-lo como um arquivo novo, com "
+                                 "outro número.")
+                : QStringLiteral(" e não irá com ela; depois dela, transmita-o de novo, e ele irá como um "
+                                 "arquivo novo, com outro número."));
+}
+
 void LeContadorAgora(NumeroNaoEnviado& n) {
     try {
         n.agora = ContadorGravado();
@@ -214,6 +232,8 @@ EnvioNubrixel::Exame EnvioNubrixel::examina() {
     case SituacaoPendente::Perdido:
         m_perdido = true;
         return {Exame::Perdido, MensagemEnvioPendentePerdido(s)};
+    case SituacaoPendente::NadaEntregue:
+        return {Exame::Descartado, MensagemEnvioNadaEntregue(s)};
     case SituacaoPendente::Retomavel:
         m_envio = std::move(s.envio);
         m_outra = m_envio.lista != m_lista;
@@ -677,7 +697,10 @@ QString MensagemSoZip(const EnvioPendente& e) {
 }
 
 QString PerguntaTransmissao(ListaEnvio lista, int conta) {
-    const std::optional<EnvioPendente> e = RegistroEnvioPendente(RegistroEnvio::Documentacao);
+    // A recorded send that handed nothing over is dropped by the press, not finished: not asked about.
+    std::optional<EnvioPendente> e = RegistroEnvioPendente(RegistroEnvio::Documentacao);
+    if (e && NadaEntregue(*e))
+        e.reset();
     if (e && e->lista != lista)
         return QStringLiteral("Há uma transmissão interrompida da ") + NomeLista(e->lista) +
                QStringLiteral(", e não desta lista. Ela será concluída agora, e as ") +
@@ -724,11 +747,12 @@ std::optional<FimPressao> EnvioNubrixel::novo(EstradaEnvio& estrada,
     }
     // The data file and the PDFs' copies, then the data file and the zip in the outgoing folder.
     EstradaEnvio::Preparo preparo;
+    const QByteArray conteudo = m_numero->tiraConteudo();
     if (!Tenta(
             estrada.rotinaPreparo(),
             [&] {
                 liga(true);
-                preparo = estrada.prepara(m_envio);
+                preparo = estrada.prepara(m_envio, conteudo);
             },
             [&](const Erro&) {
                 liga(false);
@@ -769,12 +793,27 @@ FimPressao EnvioNubrixel::transmite(EstradaEnvio& estrada,
                                     const std::function<void(bool)>& liga) {
     m_liga = liga;
     // Once the send recorded is known to be another list's, every box says so first.
+    // What the record of a send that handed nothing over showed opens the press's first box after it.
     const std::function<Resposta(const Palavras&)> diz = [&](const Palavras& p) {
-        if (!m_outra)
-            return dizJanela(p);
         Palavras q = p;
-        q.texto = AvisoOutraLista(m_envio.lista) + q.texto;
+        if (m_outra)
+            q.texto = AvisoOutraLista(m_envio.lista) + q.texto;
+        if (!m_descartado.isEmpty())
+            q.texto = std::exchange(m_descartado, {}) + QStringLiteral("\n\n") + q.texto;
         return dizJanela(q);
+    };
+    // Compared at the end of every press that sent or recorded something: the billing file edited while
+    // it ran (it no longer holds the bytes the send carries) is told, never a success alone. `escolha`:
+    // what the examination found (an edit made before this press is told as such).
+    const auto avisoDoFim = [&](EscolhaAgora escolha, bool enviado) {
+        if (escolha == EscolhaAgora::Alterada && !enviado)
+            return AvisoAlteradoNaTransmissao(m_caminho, false, true);
+        if (escolha != EscolhaAgora::DoEnvio)
+            return AvisoEscolha(m_envio, escolha, m_caminho);
+        return m_qual == RegistroEnvio::Faturamento && estrada.deste(m_envio) &&
+                       ComparaEscolha(m_envio, m_caminho, m_resumo) == EscolhaAgora::Alterada
+                   ? AvisoAlteradoNaTransmissao(m_caminho, enviado)
+                   : QString();
     };
     const auto fimDaFalha = [&](FimPressao f) {
         if (!estrada.prendeNaFalha())
@@ -798,6 +837,13 @@ FimPressao EnvioNubrixel::transmite(EstradaEnvio& estrada,
         diz({exame.texto, Icone::Exclamacao});
         encerra();
         return FimPressao::Recusada;
+    }
+    // Nothing of it at the server: forgotten (its files go with the outgoing folder's emptying), and the
+    // press sends what was pressed for, saying so first.
+    if (exame.caso == Exame::Descartado) {
+        if (!marca([&] { EsqueceEnvioPerdido(m_qual); }))
+            return FimPressao::Abandonada;
+        m_descartado = exame.texto;
     }
     liga(true);
     if (exame.caso == Exame::Confirmado) {
@@ -832,7 +878,12 @@ FimPressao EnvioNubrixel::transmite(EstradaEnvio& estrada,
             return FimPressao::Abandonada;
         if (fim.caso != FimEnvioNubrixel::Enviado) {
             Ampulheta(false);
-            diz(PalavrasDoFim(fim));
+            Palavras palavras = PalavrasDoFim(fim);
+            // A send left unconfirmed or its zip unsent: the bytes the record holds may be at the server.
+            if (fim.caso == FimEnvioNubrixel::DadosNaoConfirmados ||
+                fim.caso == FimEnvioNubrixel::PDFsNaoEnviados)
+                palavras.texto += avisoDoFim(escolha, false);
+            diz(palavras);
         }
         switch (fim.caso) {
         case FimEnvioNubrixel::Enviado:
@@ -870,10 +921,13 @@ FimPressao EnvioNubrixel::transmite(EstradaEnvio& estrada,
                                      : estrada.sucesso(m_envio, soZip, retomada);
         if (!fim.texto.isEmpty() && !caixas.isEmpty())
             caixas.first() = fim.texto + QStringLiteral("\n\n") + caixas.first();
-        // The billing file changed since the send's data file went: what it holds now was not sent, and
-        // the press does not end as sent, so that the next press sends it as a new file.
-        if (escolha != EscolhaAgora::DoEnvio && !caixas.isEmpty())
-            caixas.last() += AvisoEscolha(m_envio, escolha, m_caminho);
+        // The billing file changed since the send's data file went, or while this press ran: what it holds
+        // now was not sent, and the press does not end as sent, so that the next press sends it as a new
+        // file.
+        if (const QString aviso = avisoDoFim(escolha, true); !aviso.isEmpty() && !caixas.isEmpty()) {
+            caixas.last() += aviso;
+            escolha = EscolhaAgora::Alterada;
+        }
         liga(false);
         for (const QString& c : caixas)
             diz({c});

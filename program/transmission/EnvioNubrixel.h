@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace zub {
 
@@ -34,6 +35,9 @@ public:
     RegistroEnvio registro() const { return m_registro; }
     // The billing file's digest the record holds (empty: a documentation send).
     const QByteArray& resumo() const { return m_resumo; }
+    // The billing file's bytes that digest was taken from, read once at the reservation: the data file is
+    // made of them. Empty for a documentation send, and once taken.
+    QByteArray tiraConteudo() { return std::exchange(m_conteudo, {}); }
 
 private:
     NumeroReservado() = default;
@@ -44,11 +48,13 @@ private:
     QString m_contador;
     RegistroEnvio m_registro = RegistroEnvio::Faturamento;
     QByteArray m_resumo;
+    QByteArray m_conteudo;
 };
 
 // Reserves the number `decidido` gives (ConfereContadorNoHistorico's): records the send of `lista` that
-// `registro` builds for it (GuardaEnvioPendente of `origem`, the billing file; empty for a documentation
-// list) and then stores it as the counter, each synced. From here the number is spent. contadorNubrixel
+// `registro` builds for it (GuardaEnvioPendente of `origem`, the billing file, read once: the digest
+// recorded is of the bytes NumeroReservado::tiraConteudo gives; empty for a documentation list) and then
+// stores it as the counter, each synced. From here the number is spent. contadorNubrixel
 // holds it. The counter file must still be the one the decision left: when it holds another counter or
 // turned unsure since (changed, replaced or put back from outside the program while the history was
 // read), nothing is reserved and zub::Erro (ContadorRecusado) says so, naming what it holds now. A
@@ -100,6 +106,11 @@ QString MensagemEnvioConfirmado(const EnvioPendente& e, EscolhaAgora escolha = E
 // it carried (`escolha`): that what it holds now was not sent, and that the next press sends it. Empty
 // when it is.
 QString AvisoEscolha(const EnvioPendente& e, EscolhaAgora escolha, const QString& caminho);
+// What is said after the last words of a press when the billing file at `caminho` was edited while it
+// ran, or (`antes`) since the interrupted send it resumed was made (it no longer has the content the send
+// carries): that what it holds now was not sent and goes as a new file; `enviado`: the send ended sent
+// (else it stays to be told by the next press).
+QString AvisoAlteradoNaTransmissao(const QString& caminho, bool enviado, bool antes = false);
 
 // How the sends of a recorded pair ended, with the words that tell it (the windows show them).
 struct FimEnvioNubrixel {
@@ -168,12 +179,14 @@ public:
     // The names of the send that carries `contador` (data file, zip; the rows it carries).
     virtual EnvioPendente nomes(const QString& contador) = 0;
     // The data file written (its path returned in `dados`) and the PDFs copied into pastaPDFTemp: the
-    // pairs (the named PDF, its name in the zip). Runs in the error window of `rotinaPreparo`.
+    // pairs (the named PDF, its name in the zip). `conteudo`: the billing file's bytes the record's digest
+    // was taken from, which the data file is made of (empty for a documentation send). Runs in the error
+    // window of `rotinaPreparo`.
     struct Preparo {
         QString dados;
         QList<PDFPendente> pdfs;
     };
-    virtual Preparo prepara(const EnvioPendente& e) = 0;
+    virtual Preparo prepara(const EnvioPendente& e, const QByteArray& conteudo) = 0;
     virtual QString rotinaPreparo() const { return rotina(); }
     // Whether the record keeps the zip's PDFs (a zip not begun is then built again from them on resume).
     virtual bool guardaPDFs() const { return false; }
@@ -251,6 +264,8 @@ public:
                         // (`escolha`)
             Bloqueado,  // no send can be recorded: `texto` told, nothing else done
             Perdido,    // a recorded send that cannot go on: `texto` told, then forgotten (encerra)
+            Descartado, // a recorded send that handed nothing to the library: forgotten, and the press goes
+                        // on as a new send, its first box opening with `texto` (what the record showed)
         } caso = Novo;
         QString texto;
         EscolhaAgora escolha = EscolhaAgora::DoEnvio;
@@ -321,6 +336,7 @@ private:
     bool m_perdido = false;
     bool m_outra = false;     // the send recorded is another list's than the one pressed for
     bool m_novoFeito = false; // this press went "as a new send" once already
+    QString m_descartado;     // what the record of a send that handed nothing over showed, for the next box
 };
 
 } // namespace zub

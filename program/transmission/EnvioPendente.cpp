@@ -116,6 +116,10 @@ QByteArray ResumoArquivo(const QString& caminho) {
     return h.result().toHex();
 }
 
+QByteArray ResumoDe(const QByteArray& conteudo) {
+    return QCryptographicHash::hash(conteudo, AlgoritmoResumo).toHex();
+}
+
 namespace {
 
 // Where the restart name of an unfinished send of `arquivo` is kept: beside the library's own
@@ -541,6 +545,12 @@ bool EnvioConcluido(const EnvioPendente& e) {
     return e.estado == EstadoEnvio::Confirmado || (e.dadosEnviados() && e.zip.isEmpty());
 }
 
+bool NadaEntregue(const EnvioPendente& e) {
+    // Anything at the restart name's place (a file, a link, a folder) may stand for a call begun.
+    const QFileInfo reinicio(ArquivoReinicioGuardado(e.dados));
+    return e.estado == EstadoEnvio::Reservado && !reinicio.exists() && !reinicio.isSymLink();
+}
+
 SituacaoPendente ExaminaEnvioPendente(RegistroEnvio qual, const QString& origem) {
     SituacaoPendente s;
     s.registro = qual;
@@ -573,6 +583,11 @@ SituacaoPendente ExaminaEnvioPendente(RegistroEnvio qual, const QString& origem)
     s.envio = lido.registro.envio;
     s.resumo = lido.registro.resumo;
     const EnvioPendente& e = s.envio;
+    // Whatever the file pressed for, there is nothing of it at the server to resume, ask after or warn of.
+    if (NadaEntregue(e)) {
+        s.caso = SituacaoPendente::NadaEntregue;
+        return s;
+    }
     s.caso = SituacaoPendente::Perdido;
     const auto guardado = [](const QString& nome) {
         return QFileInfo(DirOrig + nome).isFile() && !QFileInfo(DirOrig + nome).isSymLink();
@@ -694,6 +709,17 @@ QString MensagemEnvioPendentePerdido(const SituacaoPendente& s) {
            (s.alterado ? QStringLiteral(" com o conteúdo de antes") + agora
                        : QStringLiteral("; se não o recebeu, ") + deNovo +
                              QStringLiteral(" como um arquivo novo, com outro número."));
+}
+
+QString MensagemEnvioNadaEntregue(const SituacaoPendente& s) {
+    const QString de = s.envio.arquivoSMH.isEmpty()
+                           ? QStringLiteral(" da ") + NomeLista(s.envio.lista)
+                           : QStringLiteral(" do arquivo SMH <") +
+                                 NomeApartado(s.envio.arquivoSMH, s.origem) + QLatin1Char('>');
+    return QStringLiteral("A transmissão interrompida") + de +
+           QStringLiteral(" não tinha começado: o registro dela mostra que o arquivo <") + s.envio.dados +
+           QStringLiteral(
+               "> não foi entregue para envio, e o ZUB não recebeu nenhum arquivo dela. Ela foi descartada.");
 }
 
 namespace {

@@ -24,6 +24,9 @@ std::optional<QByteArray> LeArquivoGuardado(const QString& caminho, qint64 limit
 // The BLAKE2b-256 digest of the regular file `caminho` (opened as LeArquivoGuardado does, whatever its size),
 // in hexadecimal; empty when it cannot be read.
 QByteArray ResumoArquivo(const QString& caminho);
+// The same digest of bytes already read (a billing file read once, whose digest and data file are
+// taken from the same bytes).
+QByteArray ResumoDe(const QByteArray& conteudo);
 
 // The restart name that the library gave an unfinished send of `arquivo` (a file of DirOrig), when
 // the files kept can carry its resume: the file sent has the content it had, and the library answers
@@ -121,6 +124,10 @@ std::optional<EnvioPendente> RegistroEnvioPendente(RegistroEnvio qual = Registro
 // Every file of `e` confirmed by the server (a send without a zip: its data file): only settling the
 // send is left.
 bool EnvioConcluido(const EnvioPendente& e);
+// Nothing of `e` handed to the library since it was recorded (its number reserved, no call begun or one
+// refused before its transfer began) and no restart name kept for its data file: the server has nothing
+// of it.
+bool NadaEntregue(const EnvioPendente& e);
 
 // What the record `qual` says of a transmission (of the billing file at `origem`; a documentation
 // send names the list it carries instead, and resumes as a billing send does).
@@ -135,6 +142,12 @@ struct SituacaoPendente {
                    // is to check the history. Its files stay until EsqueceEnvioPerdido.
         Bloqueado, // something that is not a file (a folder, a pipe) stands where the record is written:
                    // no send can be recorded until it is moved; `motivo` is the whole message
+        // A send recorded with its number that handed nothing to the library since (the program ended
+        // before the counter was stored or before the data file's call, or that call was refused before its
+        // transfer began), no restart name kept for it: the server has nothing of it, whatever file is
+        // pressed for now. The caller forgets it, tells it (MensagemEnvioNadaEntregue) and goes on as a new
+        // send.
+        NadaEntregue,
     } caso = Nenhum;
     EnvioPendente envio;
     QByteArray resumo; // Retomavel: the billing file's digest as recorded ("-": a documentation send)
@@ -152,6 +165,9 @@ SituacaoPendente ExaminaEnvioPendente(RegistroEnvio qual, const QString& origem 
 void EsqueceEnvioPerdido(RegistroEnvio qual = RegistroEnvio::Faturamento);
 // What is told when a pending transmission cannot go on.
 QString MensagemEnvioPendentePerdido(const SituacaoPendente& s);
+// What is told of a recorded send that handed nothing over (SituacaoPendente::NadaEntregue): what the
+// record shows, and that it was dropped.
+QString MensagemEnvioNadaEntregue(const SituacaoPendente& s);
 // How the billing file at `caminho` is named in a box that names `outro` too: by its name, or by its
 // whole path when `outro` is another file of the same name (two files are never told as one).
 QString NomeApartado(const QString& caminho, const QString& outro);

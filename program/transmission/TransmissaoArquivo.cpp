@@ -123,10 +123,11 @@ public:
                 QDir::cleanPath(m_caminho),
                 {}};
     }
-    Preparo prepara(const EnvioPendente& e) override {
+    // The data file made of the very bytes the record's digest was taken from, never of a second read.
+    Preparo prepara(const EnvioPendente& e, const QByteArray& conteudo) override {
         const QString convertido = PastaTrabalhoDados() + pegaNomeArquivo(m_caminho);
         return {convertido,
-                geraArquivoNatural(m_caminho, convertido, e.dados.left(e.dados.lastIndexOf('.')))};
+                geraArquivoNatural(m_caminho, convertido, e.dados.left(e.dados.lastIndexOf('.')), &conteudo)};
     }
     bool guardaPDFs() const override { return true; }
     // The dated copy of the billing file sent (none when it changed since: it is not what went).

@@ -779,13 +779,14 @@ TEST_F(Transmissao, FimPerdidoERetomadaRecusadaNaMesmaPressaoVaiComoNovo) {
     EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt"));
 }
 
-// A documentation send whose record was left by a program that ended (killed while the box waited):
-// the next press tells it once, sends nothing, and the press after sends under the next number.
+// A documentation send whose record was left by a program that ended (killed while the box waited,
+// its data file's call begun): the next press tells it once, sends nothing, and the press after sends
+// under the next number.
 TEST_F(Transmissao, RegistroDeDocumentacaoDeixadoEDitoUmaVez) {
     LinhasLista linhas = prepara();
     contadorNubrixel = "1";
     gravaGerenciador();
-    gravaRegistroAuditoria(EstadoEnvio::Reservado);
+    gravaRegistroAuditoria(EstadoEnvio::DadosEmCurso);
     dialogos().responde(Resposta::OK);
     EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Recusada);
     ASSERT_EQ(dialogos().mensagens().size(), 1);
@@ -802,6 +803,29 @@ TEST_F(Transmissao, RegistroDeDocumentacaoDeixadoEDitoUmaVez) {
     EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Enviada);
     EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHT" + base("002") + ".091> e <SMHP" +
                                                   base("002") + "T> foram transmitidos com sucesso."});
+}
+
+// A documentation send recorded with its number and ended before its data file was handed to the library
+// (a kill after the counter's store): the record shows nothing went, so the next press refuses nothing and
+// says no "may have received"; it says what the record showed and sends the rows under the next number.
+TEST_F(Transmissao, RegistroDeDocumentacaoSemNadaEntregueNaoERecusado) {
+    LinhasLista linhas = prepara();
+    contadorNubrixel = "1";
+    gravaGerenciador();
+    gravaRegistroAuditoria(EstadoEnvio::Reservado);
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Enviada);
+    EXPECT_EQ(
+        dialogos().mensagens(),
+        QStringList{"A transmissão interrompida da lista de auditoria (janela 'Documentação de Notas') "
+                    "não tinha começado: o registro dela mostra que o arquivo <SMHT" +
+                    base() +
+                    ".091> não foi entregue para envio, e o ZUB não recebeu nenhum arquivo dela. Ela foi "
+                    "descartada.\n\nOs arquivos <SMHT" +
+                    base("002") + ".091> e <SMHP" + base("002") + "T> foram transmitidos com sucesso."});
+    EXPECT_EQ(servidor->Enviados().size(), 2u);
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=2\r\n"));
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt"));
 }
 
 // A folder where the documentation's record is written blocks the press: told by its path, nothing

@@ -181,6 +181,8 @@ TEST_F(EnvioNubrixelTeste, RegistroLeTudoOQueOArquivoSMHPodeNomear) {
         e.pdfs.append(
             {"20261202000123001234567890112122026103000" + nome, nome, QByteArray(64, 'a' + i % 6)});
     }
+    // Its data file's call begun: a record that handed something over, whose files are then looked for.
+    e.estado = EstadoEnvio::DadosEmCurso;
     GuardaEnvioPendente(arquivo, e);
     EXPECT_GT(QFileInfo(DirTrab + "SMHPendente.txt").size(), 1000000);
     const auto lido = RegistroEnvioPendente();
@@ -418,7 +420,7 @@ public:
         const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel + c + "121226";
         return {c, m_prefixo + base + m_extensao, "SMHP" + base, QString(), {}};
     }
-    Preparo prepara(const EnvioPendente& e) override {
+    Preparo prepara(const EnvioPendente& e, const QByteArray&) override {
         QDir().mkpath(PastaTrabalhoDados());
         QDir().mkpath(pastaPDFTemp);
         Preparo p{PastaTrabalhoDados() + e.dados, {}};
@@ -728,6 +730,32 @@ TEST_F(EnvioNubrixelFins, CadaFimComOEstadoDoRegistro) {
         ASSERT_FALSE(dialogos().mensagens().isEmpty());
         EXPECT_TRUE(dialogos().mensagens().last().contains(QString::fromUtf8(c.palavras)))
             << dialogos().mensagens().last().toStdString();
+    }
+}
+
+// The other list's recorded send, as the documentation window asks before a press: one whose data file's
+// call began is finished first and said so; one that handed nothing to the library is dropped by the press,
+// so the question is the plain one.
+TEST_F(EnvioNubrixelFins, PerguntaSobreEnvioDeOutraListaSemNadaEntregue) {
+    const struct {
+        EstadoEnvio estado;
+        bool outraLista;
+    } casos[] = {{EstadoEnvio::Reservado, false}, {EstadoEnvio::DadosEmCurso, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.estado));
+        EnvioPendente e{"042", dadosT(), zipT(), QString(), {}};
+        e.estado = c.estado;
+        e.lista = ListaEnvio::Auditoria;
+        GuardaEnvioPendente(QString(), e);
+        const QString pergunta = PerguntaTransmissao(ListaEnvio::Recurso, 3);
+        EXPECT_EQ(pergunta.startsWith("Há uma transmissão interrompida da lista de auditoria"), c.outraLista)
+            << pergunta.toStdString();
+        if (!c.outraLista) {
+            EXPECT_EQ(pergunta,
+                      "Serão transmitidos para o ZUB todos os arquivos PDF associados que ainda não "
+                      "foram enviados (3 arquivos). Deseja continuar?");
+        }
+        EncerraEnvio(RegistroEnvio::Documentacao);
     }
 }
 

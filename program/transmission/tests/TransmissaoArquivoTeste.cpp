@@ -10,6 +10,7 @@
 #include "program/core/bd/Bancos.h"
 #include "program/transmission/ArquivoNatural.h"
 #include "program/transmission/ContadorNubrixel.h"
+#include "program/transmission/EnvioNubrixel.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/PastasTrabalho.h"
@@ -1835,6 +1836,315 @@ TEST_F(EnvioPendenteTeste, FalhaDepoisDeComecadoNaoEDitaComoNaoEnviada) {
         const auto todos = servidor->Enviados();
         const std::vector<qnt500::teste::ArquivoEnviado> deste(todos.begin() + long(antes), todos.end());
         EXPECT_EQ(deste.size(), 2u) << "one identifier per file: the data file resumed, not sent anew";
+        EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
+    }
+}
+
+// The billing file of complementar() as a clerk corrects it: the patient's matrícula, on every line.
+void CorrigeSMH(const QString& arquivo) {
+    QByteArray b = LeArquivo(arquivo);
+    ASSERT_TRUE(b.contains("0000000012345"));
+    b.replace("0000000012345", "0000000054321");
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(b);
+}
+
+// Edits the billing file once, at the first sync of the counter's store: after the press took the
+// record's digest, before it makes the data file.
+struct EdicaoNoContador {
+    static inline QString arquivo;
+    static int Sincroniza(int fd) {
+        char alvo[4096];
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+        const ssize_t n = ::readlink(link.constData(), alvo, sizeof alvo - 1);
+        if (!arquivo.isEmpty() && n > 0 && QByteArray(alvo, int(n)).contains("gerenciador"))
+            CorrigeSMH(std::exchange(arquivo, {}));
+        return ::fsync(fd);
+    }
+};
+
+// The billing file edited between the record and the data file's making: the data file holds the bytes
+// the record's digest was taken from (the content before the edit), the box tells the edit, and the next
+// press sends what the file holds now under the next number, told as sent.
+TEST_F(EnvioPendenteTeste, DigestoEArquivoDeDadosSaoDosMesmosBytes) {
+    const QString arquivo = complementar();
+    const QByteArray antes = LeArquivo(arquivo);
+    QByteArray resumoNaCaixa;
+    dialogos().aoMostrarMensagem = [&](const QString&) {
+        resumoNaCaixa = LeArquivo(DirTrab + "SMHPendente.txt").split('\n').value(1);
+    };
+    EdicaoNoContador::arquivo = arquivo;
+    DefineSincronizacao(&EdicaoNoContador::Sincroniza);
+    dialogos().responde(Resposta::OK);
+    const FimTransmissaoArquivo fim = TransmiteArquivoSMH(arquivo, pastaSMH);
+    DefineSincronizacao(nullptr);
+    dialogos().aoMostrarMensagem = {};
+    ASSERT_TRUE(EdicaoNoContador::arquivo.isEmpty()) << "edited at the counter's store";
+    EXPECT_EQ(fim, FimTransmissaoArquivo::Recusada) << "what the file holds now was not sent";
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"Os arquivos <" + dados() + "> e <" + zip() +
+                          "> foram transmitidos com sucesso.\n\nO arquivo SMH <SMH00123.035> foi alterado "
+                          "durante esta transmissão: o conteúdo que ele tem agora não foi transmitido. "
+                          "Pressione 'Transmitir' de novo para enviá-lo como um arquivo novo, com outro "
+                          "número."});
+    EXPECT_EQ(resumoNaCaixa, ResumoDe(antes)) << "the record's digest is of the content read";
+    const auto enviados = servidor->Enviados();
+    ASSERT_EQ(enviados.size(), 2u);
+    const QByteArray natural = LeArquivo(QString::fromStdString(enviados[0].reconstruido));
+    EXPECT_TRUE(natural.contains("0000000012345"))
+        << "the data file made of the bytes the digest was taken from";
+    EXPECT_FALSE(natural.contains("0000000054321"));
+    EXPECT_FALSE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.035"))
+        << "no dated copy of what did not go";
+    // Critiqued again, the file goes as a new one, told as sent.
+    CriaMarcador(arquivo, "035", IdentidadeDe(arquivo));
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <" + dados("043") + "> e <" + zip("043") +
+                                                  "> foram transmitidos com sucesso."});
+    ASSERT_EQ(servidor->Enviados().size(), 4u);
+    EXPECT_TRUE(
+        LeArquivo(QString::fromStdString(servidor->Enviados()[2].reconstruido)).contains("0000000054321"));
+}
+
+// The billing file edited while an ordinary press runs, at each step of its sends, and how the press
+// ends then: every end that sent or recorded something tells the edit; only an unedited file ends sent.
+struct CasoEdicaoNaPressao {
+    const char* nome;
+    const char* pedido; // the request the server gets when the file is edited (empty: never)
+    bool doZip;         // that request of the zip's send (else the data file's)
+    int codigo; // answered to the data file's end request, or to the zip's identifier request (0: none)
+    FimTransmissaoArquivo fim;
+};
+
+void PrintTo(const CasoEdicaoNaPressao& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+const CasoEdicaoNaPressao CasosEdicaoNaPressao[] = {
+    {"SemEdicao", "", false, 0, FimTransmissaoArquivo::Enviada},
+    {"NoEnvioDosDados", "qnt-envio-transm", false, 0, FimTransmissaoArquivo::Recusada},
+    {"NoFimDosDados", "qnt-envio-fim", false, 0, FimTransmissaoArquivo::Recusada},
+    {"NoEnvioDoZip", "qnt-envio-transm", true, 0, FimTransmissaoArquivo::Recusada},
+    {"DadosSemConfirmacao", "qnt-envio-fim", false, 12, FimTransmissaoArquivo::DadosNaoConfirmados},
+    {"ZipRecusado", "qnt-arquivo-con_ident", true, 652, FimTransmissaoArquivo::PDFsNaoEnviados},
+};
+
+class EdicaoNaPressao : public EnvioPendenteTeste,
+                        public ::testing::WithParamInterface<CasoEdicaoNaPressao> {};
+
+TEST_P(EdicaoNaPressao, OFimDaPressaoDizAEdicao) {
+    const CasoEdicaoNaPressao& c = GetParam();
+    const QString arquivo = complementar();
+    std::atomic<bool> editado{false};
+    servidor->DefineTratador([&, dadosFeitos = false](const qnt500::teste::Pedido& p) mutable {
+        const bool alvo = !editado && dadosFeitos == c.doZip && p.Nome() == c.pedido;
+        if (alvo) {
+            CorrigeSMH(arquivo);
+            editado = true;
+        }
+        if (p.Nome() == "qnt-envio-fim" && !dadosFeitos) {
+            dadosFeitos = true;
+            if (c.codigo != 0 && !c.doZip)
+                return qnt500::teste::RespostaPara(p, "", c.codigo);
+        }
+        if (alvo && c.codigo != 0 && c.doZip)
+            return qnt500::teste::RespostaPara(p, "", c.codigo);
+        return catalogo(p);
+    });
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), c.fim)
+        << dialogos().mensagens().join("|").toStdString();
+    restauraServidor();
+    EXPECT_EQ(bool(editado), QString(c.pedido) != "");
+    ASSERT_EQ(dialogos().mensagens().size(), 1) << dialogos().mensagens().join("|").toStdString();
+    const QString m = dialogos().mensagens()[0];
+    const QString editou =
+        "\n\nO arquivo SMH <SMH00123.035> foi alterado durante esta transmissão: o conteúdo "
+        "que ele tem agora não foi transmitido";
+    const QString sucesso = "Os arquivos <" + dados() + "> e <" + zip() + "> foram transmitidos com sucesso.";
+    if (!editado) {
+        EXPECT_EQ(m, sucesso);
+    } else if (c.fim == FimTransmissaoArquivo::Recusada) {
+        EXPECT_EQ(
+            m, sucesso + editou +
+                   ". Pressione 'Transmitir' de novo para enviá-lo como um arquivo novo, com outro número.");
+    } else {
+        EXPECT_TRUE(m.endsWith(editou +
+                               " e não irá com ela; depois dela, transmita-o de novo, e ele irá como "
+                               "um arquivo novo, com outro número."))
+            << m.toStdString();
+        EXPECT_EQ(m.count("foi alterado"), 1) << m.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, EdicaoNaPressao, ::testing::ValuesIn(CasosEdicaoNaPressao),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+// A zip left to go alone, the billing file corrected since its data file went, and the zip refused again:
+// the failure's box tells the correction too (not only the press that sends the zip), and the press that
+// sends it tells it and does not end as sent.
+TEST_F(EnvioPendenteTeste, ZipQueFalhaDeNovoDizOArquivoSMHAlterado) {
+    const QString arquivo = complementar();
+    std::atomic<bool> recusaZip{true};
+    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+        if (recusaZip && recebidos(dados()) > 0 && p.Nome() == "qnt-arquivo-con_ident")
+            return qnt500::teste::RespostaPara(p, "", 652);
+        return catalogo(p);
+    });
+    dialogos().responde(Resposta::OK);
+    ASSERT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::PDFsNaoEnviados);
+    ASSERT_TRUE(RegistroEnvioPendente().has_value());
+    CorrigeSMH(arquivo);
+    CriaMarcador(arquivo, "035", IdentidadeDe(arquivo));
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK).responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::PDFsNaoEnviados);
+    ASSERT_FALSE(dialogos().mensagens().isEmpty());
+    EXPECT_TRUE(dialogos().mensagens().last().endsWith(
+        "\n\nO arquivo SMH <SMH00123.035> foi alterado depois daquela transmissão: o conteúdo que ele tem "
+        "agora "
+        "não foi transmitido e não irá com ela; depois dela, transmita-o de novo, e ele irá como um arquivo "
+        "novo, com outro número."))
+        << dialogos().mensagens().join("|").toStdString();
+    recusaZip = false;
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK).responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Recusada);
+    ASSERT_FALSE(dialogos().mensagens().isEmpty());
+    EXPECT_TRUE(dialogos().mensagens().last().endsWith(
+        "\n\nO arquivo SMH <SMH00123.035> foi alterado depois daquela transmissão: o conteúdo que ele tem "
+        "agora "
+        "não foi transmitido. Pressione 'Transmitir' de novo para enviá-lo como um arquivo novo, com outro "
+        "número."))
+        << dialogos().mensagens().join("|").toStdString();
+    EXPECT_EQ(recebidos(dados()), 1);
+    EXPECT_EQ(recebidos(zip()), 1);
+}
+
+// A press ended (killed) after its send was recorded and before its data file was handed to the library:
+// before the counter was stored, after it, or with its files prepared in the outgoing folder; the billing
+// file edited since or not. The record shows nothing went: the next press refuses nothing and tells no
+// "may have received"; it says what the record showed and sends the billing file as it is now, under the
+// counter's next number, each file once.
+struct CasoNadaEntregue {
+    const char* nome;
+    bool contadorGravado;
+    bool preparados;
+    bool corrigido;
+};
+
+void PrintTo(const CasoNadaEntregue& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+const CasoNadaEntregue CasosNadaEntregue[] = {
+    {"AntesDoContador", false, false, false},
+    {"AntesDoContadorSMHCorrigido", false, false, true},
+    {"DepoisDoContador", true, false, false},
+    {"ArquivosPreparados", true, true, false},
+    {"ArquivosPreparadosSMHCorrigido", true, true, true},
+};
+
+class EnvioNadaEntregue : public EnvioPendenteTeste,
+                          public ::testing::WithParamInterface<CasoNadaEntregue> {};
+
+TEST_P(EnvioNadaEntregue, NaoERecusadoEDizOQueORegistroMostra) {
+    const CasoNadaEntregue& c = GetParam();
+    const QString arquivo = complementar();
+    const auto registro = [&](const QString& n) {
+        return EnvioPendente{n, dados(), zip(), QDir::cleanPath(arquivo), {}};
+    };
+    if (c.contadorGravado)
+        ReservaNumeroEnvio(ListaEnvio::Faturamento, arquivo, {"41", "41", "42"}, registro);
+    else
+        GuardaEnvioPendente(arquivo, registro("042"));
+    if (c.preparados) {
+        grava(DirOrig + dados(), "dados preparados");
+        grava(DirOrig + zip(), "zip preparado");
+    }
+    ASSERT_EQ(RegistroEnvioPendente()->estado, EstadoEnvio::Reservado);
+    reinicia();
+    if (c.corrigido) {
+        CorrigeSMH(arquivo);
+        CriaMarcador(arquivo, "035", IdentidadeDe(arquivo));
+    }
+    const char* numero = c.contadorGravado ? "043" : "042";
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"A transmissão interrompida do arquivo SMH <SMH00123.035> não tinha começado: o "
+                          "registro dela mostra que o arquivo <" +
+                          dados() +
+                          "> não foi entregue para envio, e o ZUB não recebeu nenhum arquivo dela. Ela foi "
+                          "descartada.\n\nOs arquivos <" +
+                          dados(numero) + "> e <" + zip(numero) + "> foram transmitidos com sucesso."});
+    const auto enviados = servidor->Enviados();
+    ASSERT_EQ(enviados.size(), 2u);
+    EXPECT_EQ(recebidos(dados(numero)), 1);
+    EXPECT_EQ(recebidos(zip(numero)), 1);
+    const QByteArray natural = LeArquivo(QString::fromStdString(enviados[0].reconstruido));
+    EXPECT_EQ(natural.contains("0000000054321"), c.corrigido) << "the billing file as it is now";
+    EXPECT_FALSE(natural.contains("dados preparados"));
+    EXPECT_TRUE(
+        leArquivo("gerenciador.txt").contains("contadorNubrixel=" + QByteArray(numero).mid(1) + "\r\n"));
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, EnvioNadaEntregue, ::testing::ValuesIn(CasosNadaEntregue),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+// A send whose data file went (confirmed) and whose zip's end is unknown, then the zip deleted from the
+// outgoing folder, the billing file corrected or not: the next press tells that the zip cannot go on, and
+// its advice follows the billing file: unchanged, to send it again if the ZUB does not have the PDFs;
+// corrected, that what it holds now was not sent and goes as a new file either way. Nothing is sent.
+TEST_F(EnvioPendenteTeste, ZipPerdidoComDadosConfirmadosSegueOArquivoSMH) {
+    for (const bool corrigido : {false, true}) {
+        SCOPED_TRACE(corrigido ? "corrigido" : "inalterado");
+        EsqueceEnvioPerdido();
+        contadorNubrixel = "41";
+        gravaGerenciador();
+        esqueceEnviados();
+        dialogos().limpa();
+        const QString arquivo = complementar();
+        servidor->DefineTratador([&, fins = 0](const qnt500::teste::Pedido& p) mutable {
+            if (p.Nome() == "qnt-envio-fim" && ++fins >= 2)
+                return qnt500::teste::RespostaPara(p, "", 12);
+            return catalogo(p);
+        });
+        dialogos().responde(Resposta::OK);
+        ASSERT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::PDFsNaoEnviados)
+            << dialogos().mensagens().join("|").toStdString();
+        restauraServidor();
+        ASSERT_TRUE(RegistroEnvioPendente().has_value());
+        ASSERT_TRUE(RegistroEnvioPendente()->dadosEnviados());
+        ASSERT_TRUE(QFile::remove(DirOrig + zip()));
+        if (corrigido) {
+            CorrigeSMH(arquivo);
+            CriaMarcador(arquivo, "035", IdentidadeDe(arquivo));
+        }
+        const auto antes = servidor->Enviados().size();
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Recusada);
+        EXPECT_EQ(
+            dialogos().mensagens(),
+            QStringList{"O arquivo <" + dados() +
+                        "> (SMH00123.035) foi transmitido, mas o envio do arquivo dos PDFs <" + zip() +
+                        ">, que vai com ele, foi interrompido antes que o servidor o confirmasse e não "
+                        "pode continuar: " +
+                        (corrigido ? QString("o arquivo <SMH00123.035> foi alterado desde então")
+                                   : QString(Guardados)) +
+                        ".\n\nEnvio não confirmado: confira o histórico de arquivos enviados. O ZUB pode "
+                        "já ter recebido o arquivo dos PDFs" +
+                        (corrigido ? QString("; o conteúdo que o arquivo SMH tem agora não foi "
+                                             "transmitido: transmita-o de novo, e ele irá como um "
+                                             "arquivo novo, com outro número.")
+                                   : QString("; se não o recebeu, transmita o arquivo SMH de novo: ele "
+                                             "irá como um arquivo novo, com outro número."))});
+        EXPECT_EQ(servidor->Enviados().size(), antes) << "nothing sent by the press that told it";
         EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
     }
 }
