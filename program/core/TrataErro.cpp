@@ -27,10 +27,8 @@ void DefineFormularios(std::function<QString()> formAtivo,
 }
 
 bool ErroAcessoArquivo(const Erro& e) {
-    constexpr int ErroES = 57;
-    constexpr int PermissaoNegada = 70;
     const int n = e.numero();
-    return n == erros::ArquivoNaoEncontrado || n == ErroES || n == PermissaoNegada ||
+    return n == erros::ArquivoNaoEncontrado || n == erros::ErroES || n == erros::PermissaoNegada ||
            n == erros::AcessoNegado;
 }
 
@@ -77,7 +75,7 @@ Erro ComoErro(const std::exception& e) {
     if (const auto* z = dynamic_cast<const Erro*>(&e))
         return *z;
     if (dynamic_cast<const std::bad_alloc*>(&e))
-        return Erro(7, QStringLiteral("Memória insuficiente"));
+        return Erro(erros::SemMemoria, QStringLiteral("Memória insuficiente"));
     return Erro(erros::ErroInterno, QStringLiteral("Erro interno: ") + QString::fromLocal8Bit(e.what()));
 }
 

@@ -124,7 +124,7 @@ void Progresso::defineMaximo(double v) {
 void Progresso::defineValor(double v) {
     carrega();
     if (v < m_minimo || v > m_maximo)
-        throw Erro(380, QStringLiteral("Valor de propriedade inválido"));
+        throw Erro(erros::ValorPropriedadeInvalido, QStringLiteral("Valor de propriedade inválido"));
     m_valor = v;
     mostraBarra();
 }

@@ -1,7 +1,10 @@
+#include "program/core/ContadorGerenciador.h"
 #include "program/core/Globais.h"
+#include "program/core/LeitorLinhas.h"
 #include "program/core/TrataErro.h"
 #include "testsupport/AmbienteTeste.h"
 
+#include <set>
 #include <vector>
 
 using namespace zub;
@@ -133,4 +136,35 @@ TEST(ErroAcessoArquivoT, SoAsFalhasDeAcessoAArquivo) {
         EXPECT_TRUE(ErroAcessoArquivo(Erro(n, "x"))) << n;
     for (int n : {13, 51, 61, 76, 3024, 3051})
         EXPECT_FALSE(ErroAcessoArquivo(Erro(n, "x"))) << n;
+}
+
+// The program's own refusals, by the names their handlers test them by, are one number each: an
+// interrupted reading that reaches the error handler goes to the error window like any other error, and
+// only a refusal worded in full is told in a plain box; neither passes for the other.
+TEST_F(TrataErroT, SoARecusaExplicadaVaiParaACaixaSimples) {
+    const struct {
+        const char* nome;
+        int numero;
+        bool caixaSimples;
+    } casos[] = {
+        {"leitura interrompida", LeitorLinhas::Interrompido, false},
+        {"arquivo recusado pelo leitor", LeitorLinhas::Recusado, false},
+        {"codificação não escolhida", LeitorLinhas::Cancelado, false},
+        {"contador recusado", ContadorRecusado, false},
+        {"recusa explicada", RecusaExplicada, true},
+    };
+    std::set<int> numeros;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        numeros.insert(c.numero);
+        dialogos().limpa();
+        LimpaContextoErro();
+        if (!c.caixaSimples)
+            dialogos().respondeErro(false);
+        EXPECT_EQ(TrataErro("x", Erro(c.numero, QString::fromUtf8(c.nome))), TrataErroSair);
+        ASSERT_EQ(dialogos().exibidas().size(), 1);
+        EXPECT_EQ(dialogos().exibidas()[0].tipo,
+                  c.caixaSimples ? teste::Exibicao::Mensagem : teste::Exibicao::Erro);
+    }
+    EXPECT_EQ(numeros.size(), std::size(casos)) << "um número dado a duas recusas";
 }
