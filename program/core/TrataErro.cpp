@@ -1,4 +1,5 @@
 #include "program/core/TrataErro.h"
+#include "program/core/RecusasDoInicio.h"
 
 #include "plataforma/Dialogos.h"
 #include "program/core/Globais.h"
@@ -17,6 +18,11 @@ std::function<bool(const QString&)>& formCarregadoFn() {
 QStringList& recusasDitas() {
     static QStringList r;
     return r;
+}
+// How many RecusasDitasUmaVezNoInicio live.
+int& escoposDoInicio() {
+    static int n = 0;
+    return n;
 }
 } // namespace
 
@@ -68,7 +74,16 @@ void LimpaContextoErro() {
     ultimoSQL.clear();
     linhaArquivo.clear();
     campoArquivo.clear();
-    recusasDitas().clear();
+    if (escoposDoInicio() == 0)
+        recusasDitas().clear();
+}
+
+RecusasDitasUmaVezNoInicio::RecusasDitasUmaVezNoInicio() {
+    ++escoposDoInicio();
+}
+
+RecusasDitasUmaVezNoInicio::~RecusasDitasUmaVezNoInicio() {
+    --escoposDoInicio();
 }
 
 Erro ComoErro(const std::exception& e) {

@@ -1,9 +1,11 @@
 #include "program/core/ContadorGerenciador.h"
 #include "program/core/Globais.h"
 #include "program/core/LeitorLinhas.h"
+#include "program/core/RecusasDoInicio.h"
 #include "program/core/TrataErro.h"
 #include "testsupport/AmbienteTeste.h"
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -167,4 +169,32 @@ TEST_F(TrataErroT, SoARecusaExplicadaVaiParaACaixaSimples) {
                   c.caixaSimples ? teste::Exibicao::Mensagem : teste::Exibicao::Erro);
     }
     EXPECT_EQ(numeros.size(), std::size(casos)) << "um número dado a duas recusas";
+}
+
+// A refusal worded in full is told once in the work it belongs to: a new work (a click, a key) tells it
+// again, but within the start-up the clerk's click on the first box starts no new telling of it; the
+// rest of the error context is emptied all the same.
+TEST_F(TrataErroT, RecusaDitaUmaVezNoInicioMesmoDepoisDeUmClique) {
+    const Erro recusa(RecusaExplicada, QStringLiteral("O arquivo de parâmetros é um FIFO."));
+    for (const bool noInicio : {false, true}) {
+        SCOPED_TRACE(noInicio ? "no início" : "fora do início");
+        dialogos().limpa();
+        LimpaContextoErro();
+        std::optional<RecusasDitasUmaVezNoInicio> inicio;
+        if (noInicio)
+            inicio.emplace();
+        TrataErro("pastasNubrixel", recusa);
+        TrataErro("pegaStringXML", recusa);
+        EXPECT_EQ(dialogos().mensagens().size(), 1) << "duas etapas do mesmo trabalho";
+        ultimoSQL = "SELECT 1";
+        LimpaContextoErro(); // the clerk's click on the box's OK
+        EXPECT_EQ(ultimoSQL, "");
+        TrataErro("gravaStringXML", recusa);
+        EXPECT_EQ(dialogos().mensagens().size(), noInicio ? 1 : 2);
+    }
+    // Once the start-up is over, the next work tells it again.
+    dialogos().limpa();
+    LimpaContextoErro();
+    TrataErro("ToolClick", recusa);
+    EXPECT_EQ(dialogos().mensagens().size(), 1);
 }
