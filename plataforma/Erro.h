@@ -35,7 +35,8 @@ inline constexpr int CaminhoNaoEncontrado = 76;
 inline constexpr int ObjetoNaoDefinido = 91;
 inline constexpr int UsoInvalidoNulo = 94;
 inline constexpr int ValorPropriedadeInvalido = 380;
-inline constexpr int ChaveRepetida = 457; // key already in the collection
+inline constexpr int MetodoNaoSuportado = 438; // the object has no such property or method
+inline constexpr int ChaveRepetida = 457;      // key already in the collection
 // The program's own refusals.
 inline constexpr int ArquivoRecusado = 321;     // a file read by lines refused (LeitorLinhas)
 inline constexpr int ContadorRecusado = 322;    // the transmission counter of the paths file refused
@@ -82,6 +83,7 @@ inline constexpr int Todos[] = {
     ObjetoNaoDefinido,
     UsoInvalidoNulo,
     ValorPropriedadeInvalido,
+    MetodoNaoSuportado,
     ChaveRepetida,
     ArquivoRecusado,
     ContadorRecusado,

@@ -10,7 +10,7 @@ namespace {
 
 [[noreturn]] void SemMetodo(const char* metodo) {
     throw Erro(
-        438,
+        erros::MetodoNaoSuportado,
         QStringLiteral("O objeto não aceita esta propriedade ou método (%1)").arg(QLatin1String(metodo)));
 }
 
