@@ -203,6 +203,16 @@ QString AchaArquivo(const QString& pasta, const QString& nome) {
     return {};
 }
 
+QStringList NomesEmOutraCaixa(const QString& pasta, const QString& nome) {
+    QStringList outros;
+    const auto nomes = QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const auto& n : nomes) {
+        if (n != nome && n.compare(nome, Qt::CaseInsensitive) == 0)
+            outros.append(n);
+    }
+    return outros;
+}
+
 QStringList ListaArquivos(const QString& pasta, const QString& padrao) {
     const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(padrao),
                                 QRegularExpression::CaseInsensitiveOption);

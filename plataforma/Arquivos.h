@@ -58,6 +58,12 @@ bool ExistePasta(const QString& caminho);
 // wins over others. Empty when there is none.
 QString AchaArquivo(const QString& pasta, const QString& nome);
 
+// The names (not paths) of the entries of `pasta` that are not folders (files, links whether or not they
+// lead anywhere, FIFOs, devices, sockets) whose names equal `nome` without regard to case but not
+// exactly, sorted: the copies of a file under another spelling of its name ("GERENCIADOR.TXT" beside
+// "gerenciador.txt"). Looked at without following links and without opening anything.
+QStringList NomesEmOutraCaixa(const QString& pasta, const QString& nome);
+
 // Names (not paths) of the ordinary files of `pasta` whose names match the wildcard
 // `padrao` ("SMH*.025", "*.pdf") without regard to case, sorted.
 QStringList ListaArquivos(const QString& pasta, const QString& padrao);

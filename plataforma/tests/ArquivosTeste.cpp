@@ -54,6 +54,39 @@ TEST(Arquivos, AchaArquivoSemDiferencaDeCaixa) {
     EXPECT_TRUE(AchaArquivo(tmp.path(), "outro.txt").isEmpty());
 }
 
+// The other spellings of a name are whatever stands under them but a folder, found without following
+// or opening anything (a FIFO is never waited on); the exact name is never one of them.
+TEST(Arquivos, NomesEmOutraCaixaDeQualquerTipoMenosPasta) {
+    const struct {
+        const char* nome;
+        std::function<bool(const QString&)> planta;
+        bool contado;
+    } casos[] = {
+        {"arquivo", [](const QString& c) { return QFile(c).open(QIODevice::WriteOnly); }, true},
+        {"FIFO", [](const QString& c) { return ::mkfifo(QFile::encodeName(c).constData(), 0600) == 0; },
+         true},
+        {"link para nada", [](const QString& c) { return QFile::link(c + ".sumiu", c); }, true},
+        {"link para um arquivo", [](const QString& c) { return QFile::link("/etc/hostname", c); }, true},
+        {"pasta", [](const QString& c) { return QDir().mkpath(c); }, false},
+    };
+    for (const auto& c : casos) {
+        for (const bool exatoPresente : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (exatoPresente ? " ao lado do nome exato" : " sozinho"));
+            const teste::SemEsperaSemFim prazo;
+            QTemporaryDir tmp;
+            if (exatoPresente)
+                Grava(tmp.filePath("gerenciador.txt"), "x");
+            Grava(tmp.filePath("outro.txt"), "x");
+            ASSERT_TRUE(c.planta(tmp.filePath("GERENCIADOR.TXT")));
+            ASSERT_TRUE(c.planta(tmp.filePath("Gerenciador.txt")));
+            const QStringList esperado =
+                c.contado ? QStringList{"GERENCIADOR.TXT", "Gerenciador.txt"} : QStringList{};
+            EXPECT_EQ(NomesEmOutraCaixa(tmp.path(), "gerenciador.txt"), esperado);
+            EXPECT_EQ(NomesEmOutraCaixa(tmp.path(), "nenhum.txt"), QStringList{});
+        }
+    }
+}
+
 TEST(Arquivos, ListaArquivosPorPadraoSemDiferencaDeCaixa) {
     QTemporaryDir tmp;
     for (auto n : {"SMH12345.025", "smh00001.025", "SMH12345.035", "CriticOK.025", "a.PDF"})

@@ -15,11 +15,6 @@
 
 namespace zub {
 
-namespace motor_critica {
-// Input past the end of the file.
-constexpr int FimDoArquivo = 62;
-} // namespace motor_critica
-
 void EspecieCritica::cortaCabecalho(MotorCritica& m, QByteArrayView linha, CabecalhoLido& c) {
     CortaCabecalho(linha, c, m.rotulo());
 }
@@ -207,7 +202,7 @@ ResultadoCritica MotorCritica::executa() {
         passo([&] {
             haCabecalho = m_arquivo->proxima(cab);
             if (!haCabecalho && m_prot.cabecalhoObrigatorio)
-                LancaErro(motor_critica::FimDoArquivo, QStringLiteral("o arquivo está vazio"));
+                LancaErro(erros::FimDoArquivo, QStringLiteral("o arquivo está vazio"));
         });
         if (!haCabecalho)
             cab.clear();

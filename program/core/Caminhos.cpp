@@ -201,8 +201,12 @@ bool EscritoPeloPrograma(const QByteArray& conteudo) {
 }
 
 QString ArquivoGerenciador() {
-    const QString achado = AchaArquivo(caminhoAplicacao, kGerenciador);
-    return achado.isEmpty() ? caminhoAplicacao + kGerenciador : achado;
+    const QString exato = caminhoAplicacao + kGerenciador;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(exato).constData(), &st) == 0)
+        return exato;
+    const QStringList outros = NomesEmOutraCaixa(caminhoAplicacao, kGerenciador);
+    return outros.isEmpty() ? exato : caminhoAplicacao + outros.first();
 }
 
 QByteArray ComFimDeLinhaLF(const QByteArray& conteudo) {
@@ -265,7 +269,7 @@ namespace {
 QString PrimeiraLinha(const QString& caminho) {
     const auto linhas = DivideLinhas(LeArquivoDeCaminhos(caminho));
     if (linhas.isEmpty())
-        throw Erro(62, QStringLiteral("Entrada além do fim do arquivo: ") + caminho);
+        throw Erro(erros::FimDoArquivo, QStringLiteral("Entrada além do fim do arquivo: ") + caminho);
     return QString::fromUtf8(linhas.first());
 }
 
@@ -631,11 +635,9 @@ ExameGerenciador ExaminaArquivo(const QString& arquivo) {
     return ex;
 }
 
-// The paths file as the start-up finds it (its name without regard to case).
+// The paths file as the start-up finds it (ArquivoGerenciador).
 ExameGerenciador ExaminaGerenciador() {
-    const QString achado = AchaArquivo(caminhoAplicacao, kGerenciador);
-    // Only files are found so: a folder at the very name, or a link to one, is found here.
-    return ExaminaArquivo(achado.isEmpty() ? caminhoAplicacao + kGerenciador : achado);
+    return ExaminaArquivo(ArquivoGerenciador());
 }
 
 // What the program could not read whole, and so never writes over: it is put aside first. What cannot
@@ -965,6 +967,33 @@ void MarcaSemGravar() {
     }
 }
 
+// What the start-up tells of copies of the paths file under other spellings of its name, when it read the
+// one at the exact name (or found something there it could not read): empty when there are none.
+QString OutrosNaoLidos(const QString& exato) {
+    const QStringList outros = NomesEmOutraCaixa(caminhoAplicacao, kGerenciador);
+    if (outros.isEmpty())
+        return {};
+    QStringList caminhos;
+    for (const QString& n : outros)
+        caminhos << caminhoAplicacao + n;
+    const QString ultimo = caminhos.takeLast();
+    const bool um = caminhos.isEmpty();
+    return (um ? QStringLiteral("Na pasta do programa há também o arquivo ")
+               : QStringLiteral("Na pasta do programa há também os arquivos ") +
+                     caminhos.join(QStringLiteral(", ")) + QStringLiteral(" e ")) +
+           ultimo +
+           (um ? QStringLiteral(", com o mesmo nome em outra caixa (maiúsculas e minúsculas): ele não foi "
+                                "lido, e fica como está")
+               : QStringLiteral(", com o mesmo nome em outra caixa (maiúsculas e minúsculas): eles não foram "
+                                "lidos, e ficam como estão")) +
+           QStringLiteral("; o programa lê e grava os caminhos só em ") + exato + QLatin1Char('.');
+}
+
+// `dito` with `mais` after it on a line of its own, when there is more to tell.
+QString ComMais(const QString& dito, const QString& mais) {
+    return mais.isEmpty() ? dito : dito + QStringLiteral("\r\n") + mais;
+}
+
 } // namespace
 
 void ConfereLeituraGerenciador(const QString& arquivo) {
@@ -1018,7 +1047,36 @@ void CarregaCaminhos() {
     // What a rewrite of the paths file killed half-way left behind.
     LimpaTemporariosOrfaos(caminhoAplicacao, kGerenciador);
 
-    const ExameGerenciador ex = ExaminaGerenciador();
+    const QString exato = caminhoAplicacao + kGerenciador;
+    ExameGerenciador ex = ExaminaGerenciador();
+    // What stands at the exact name and has nothing to read (a FIFO, a link to nothing, a device, a file
+    // that cannot be read) beside a copy under another spelling of the name: the copy holds the clerk's
+    // paths, and the writers write at the exact name. What stands there is put aside whole, as it is when
+    // alone, and the copy read in its place, told once: the next write makes the exact name the paths
+    // file again, and no press is refused over it.
+    if (ex.arquivo == exato && !ex.pasta && NaoLidoPorInteiro(ex) && ex.linhasLidas.isEmpty() &&
+        !NomesEmOutraCaixa(caminhoAplicacao, kGerenciador).isEmpty()) {
+        QString porque;
+        const QString guardado = PoeDeLado(ex.arquivo, porque);
+        if (!guardado.isEmpty()) {
+            const ExameGerenciador copia = ExaminaGerenciador();
+            MsgBox(QStringLiteral("O arquivo ") + ex.arquivo + ComoEstaDanificado(ex) +
+                       QStringLiteral(" Ele foi guardado como ") + guardado +
+                       QStringLiteral(", e os caminhos foram lidos de ") + copia.arquivo +
+                       QStringLiteral(", o arquivo de caminhos com o mesmo nome em outra caixa (maiúsculas e "
+                                      "minúsculas); o programa os grava em ") +
+                       exato +
+                       QStringLiteral(". Confira-os em 'Ferramentas' -> 'Opções'. O contador de transmissões "
+                                      "será conferido no histórico de arquivos enviados antes da próxima "
+                                      "transmissão."),
+                   Botoes::OK, Icone::Exclamacao);
+            MarcaSemGravar();
+            ex = copia;
+        }
+    }
+    // Copies under other spellings of the name beside the file read at the exact name are passed over:
+    // told with what is told of that file, or alone.
+    const QString outros = ex.arquivo == exato ? OutrosNaoLidos(exato) : QString();
     const QString padroes = QStringLiteral(
         "Os caminhos voltaram aos valores padrão (confira-os em 'Ferramentas' -> 'Opções'), e o contador de "
         "transmissões será conferido no histórico de arquivos enviados antes da próxima transmissão.");
@@ -1027,11 +1085,13 @@ void CarregaCaminhos() {
         // None: a first start.
     } else if (ex.pasta) {
         // A folder is never moved nor written into: the run goes on with the default paths, told.
-        MsgBox(QStringLiteral("O arquivo ") + ex.arquivo + ComoEstaDanificado(ex) +
-                   QStringLiteral(" Ele não pode ser feito de novo: mova essa pasta para fora da pasta do "
-                                  "programa.") +
-                   kAteLa,
-               Botoes::OK, Icone::Exclamacao);
+        MsgBox(
+            ComMais(QStringLiteral("O arquivo ") + ex.arquivo + ComoEstaDanificado(ex) +
+                        QStringLiteral(" Ele não pode ser feito de novo: mova essa pasta para fora da pasta "
+                                       "do programa.") +
+                        kAteLa,
+                    outros),
+            Botoes::OK, Icone::Exclamacao);
         if (!CaminhosPadrao())
             return;
         MarcaSemGravar();
@@ -1045,17 +1105,20 @@ void CarregaCaminhos() {
         QString porque;
         const QString guardado = PoeDeLado(ex.arquivo, porque);
         if (guardado.isEmpty()) {
-            MsgBox(QStringLiteral("O arquivo ") + ex.arquivo + ComoEstaDanificado(ex) +
-                       QStringLiteral(" Ele não pode ser guardado com outro nome (") + porque +
-                       QStringLiteral(") nem feito de novo: mova-o para fora da pasta do programa.") + kAteLa,
+            MsgBox(ComMais(QStringLiteral("O arquivo ") + ex.arquivo + ComoEstaDanificado(ex) +
+                               QStringLiteral(" Ele não pode ser guardado com outro nome (") + porque +
+                               QStringLiteral(") nem feito de novo: mova-o para fora da pasta do programa.") +
+                               kAteLa,
+                           outros),
                    Botoes::OK, Icone::Exclamacao);
             if (!CaminhosPadrao())
                 return;
             MarcaSemGravar();
         } else if (ex.linhasLidas.isEmpty()) {
-            MsgBox(QStringLiteral("O arquivo ") + ex.arquivo + ComoEstaDanificado(ex) +
-                       QStringLiteral(" Ele foi guardado como ") + guardado +
-                       QStringLiteral(", e um novo arquivo de caminhos foi feito. ") + padroes,
+            MsgBox(ComMais(QStringLiteral("O arquivo ") + ex.arquivo + ComoEstaDanificado(ex) +
+                               QStringLiteral(" Ele foi guardado como ") + guardado +
+                               QStringLiteral(", e um novo arquivo de caminhos foi feito. ") + padroes,
+                           outros),
                    Botoes::OK, Icone::Exclamacao);
             refaz = true;
         } else {
@@ -1089,7 +1152,8 @@ void CarregaCaminhos() {
                                                faltam.join(QStringLiteral(", ")) + QLatin1Char('.')) +
                        QStringLiteral(" O contador de transmissões será conferido no histórico de arquivos "
                                       "enviados antes da próxima transmissão.") +
-                       (recusadas.isEmpty() ? QString() : QStringLiteral("\r\n") + recusadas),
+                       (recusadas.isEmpty() ? QString() : QStringLiteral("\r\n") + recusadas) +
+                       (outros.isEmpty() ? QString() : QStringLiteral("\r\n") + outros),
                    Botoes::OK, Icone::Exclamacao);
             if (!CaminhosPadrao())
                 return;
@@ -1103,8 +1167,9 @@ void CarregaCaminhos() {
         // in it to keep. It is made again as a new installation's is, the clerk told once, and the
         // counter it lost is the history's to tell. Never read line by line: its paths would all be
         // empty.
-        MsgBox(QStringLiteral("O arquivo ") + ex.arquivo +
-                   QStringLiteral(" está vazio: ele foi danificado. ") + padroes,
+        MsgBox(ComMais(QStringLiteral("O arquivo ") + ex.arquivo +
+                           QStringLiteral(" está vazio: ele foi danificado. ") + padroes,
+                       outros),
                Botoes::OK, Icone::Exclamacao);
         refaz = true;
     } else {
@@ -1112,13 +1177,17 @@ void CarregaCaminhos() {
         // (the options' OK, a send's counter).
         if (!ex.link.isEmpty())
             MsgBox(
-                LinkParaOArquivo(ex) +
-                    QStringLiteral(": os caminhos foram lidos do arquivo para o qual ele aponta, mas o "
-                                   "programa não grava através de um link nem no lugar dele: as opções e o "
-                                   "contador de transmissões não poderão ser gravados, e nenhum arquivo "
-                                   "será transmitido enquanto ele for um link. ") +
-                    kTroqueOLink + QLatin1Char('.'),
+                ComMais(LinkParaOArquivo(ex) +
+                            QStringLiteral(": os caminhos foram lidos do arquivo para o qual ele aponta, mas "
+                                           "o programa não grava através de um link nem no lugar dele: as "
+                                           "opções e o contador de transmissões não poderão ser gravados, "
+                                           "e nenhum arquivo será transmitido enquanto ele for um link. ") +
+                            kTroqueOLink + QLatin1Char('.'),
+                        outros),
                 Botoes::OK, Icone::Exclamacao);
+        else if (!outros.isEmpty())
+            MsgBox(QStringLiteral("Os caminhos foram lidos de ") + exato + QStringLiteral(". ") + outros,
+                   Botoes::OK, Icone::Informacao);
         carregaGerenciador();
     }
     if (refaz) {

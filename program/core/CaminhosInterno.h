@@ -24,7 +24,10 @@ inline const QString kSeloGerenciador = QStringLiteral("contadorNubrixel.selo");
 // read raises Erro naming the file.
 QByteArray LeArquivoDeCaminhos(const QString& caminho);
 
-// The paths file of the program folder, found without regard to case.
+// The paths file of the program folder: "gerenciador.txt" whenever anything at all stands at that very
+// name (a file, a FIFO, a folder, a link whether or not it leads anywhere), since that is where every
+// writer writes and what the counter is read from; else a copy under another spelling of its name
+// ("GERENCIADOR.TXT", as a copy from Windows brings it), the first by name; else the exact name.
 QString ArquivoGerenciador();
 
 // The text of a paths file with its lines ended by LF (CR LF, LF): a file whose lines end in CR

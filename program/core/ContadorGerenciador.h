@@ -4,6 +4,8 @@
 // ("contadorNubrixel.selo"); and the mark that keeps the counter unsure ("contadorNubrixel.incerto").
 #pragma once
 
+#include "plataforma/Erro.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,7 +19,7 @@ bool ContadorValido(const QString& valor);
 // counter, a counter line that cannot be read as one; and what stands in the file's place and is not
 // written over (EscreveGerenciador). No fault of the program: the clerk puts the file right, and the
 // refusal is a plain message (MostraRecusaContador), never the error window.
-inline constexpr int ContadorRecusado = 322;
+inline constexpr int ContadorRecusado = erros::ContadorRecusado;
 // Why the counter of the paths file `conteudo` cannot be read, empty when it can: the file is not
 // UTF-8 text (UTF-16 or UTF-32 with their byte-order mark, UTF-16 without it, a stray NUL byte: each
 // told as what it is, where it lies, and how to put it right), a line looks like the

@@ -27,6 +27,7 @@
 // text starts with the file's path and says what happened (with the line when one is to blame).
 #pragma once
 
+#include "plataforma/Erro.h"
 #include "program/core/DicionarioPtBr.h"
 #include "program/core/RegraCodificacao.h"
 
@@ -101,11 +102,11 @@ class LeitorLinhas {
 public:
     static constexpr qint64 LinhaMaxima = 64 * 1024;
     // The error number of every refusal.
-    static constexpr int Recusado = 321;
+    static constexpr int Recusado = erros::ArquivoRecusado;
     // The error number of a file whose encoding the user was asked and did not choose.
-    static constexpr int Cancelado = 323;
+    static constexpr int Cancelado = erros::LeituraCancelada;
     // The error number of a reading the caller stopped (AvisoLeitura).
-    static constexpr int Interrompido = 324;
+    static constexpr int Interrompido = erros::LeituraInterrompida;
     // About how many bytes are read between two calls of an AvisoLeitura.
     static constexpr qint64 BlocoAviso = 256 * 1024;
 

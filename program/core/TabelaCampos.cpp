@@ -13,7 +13,7 @@ TabelaCampos& TabelaCampos::adiciona(const Campo& c) {
     if (c.nome.isEmpty())
         throw Erro(erros::ArgumentoInvalido, QStringLiteral("Campo sem nome na tabela de campos."));
     if (campo(c.nome))
-        throw Erro(457, QStringLiteral("Campo repetido na tabela de campos: ") + c.nome);
+        throw Erro(erros::ChaveRepetida, QStringLiteral("Campo repetido na tabela de campos: ") + c.nome);
     m_campos << c;
     return *this;
 }

@@ -1,4 +1,5 @@
 #include "program/core/TrataErro.h"
+#include "program/core/RecusasDoInicio.h"
 
 #include "plataforma/Dialogos.h"
 #include "program/core/Globais.h"
@@ -18,6 +19,11 @@ QStringList& recusasDitas() {
     static QStringList r;
     return r;
 }
+// How many RecusasDitasUmaVezNoInicio live.
+int& escoposDoInicio() {
+    static int n = 0;
+    return n;
+}
 } // namespace
 
 void DefineFormularios(std::function<QString()> formAtivo,
@@ -27,10 +33,8 @@ void DefineFormularios(std::function<QString()> formAtivo,
 }
 
 bool ErroAcessoArquivo(const Erro& e) {
-    constexpr int ErroES = 57;
-    constexpr int PermissaoNegada = 70;
     const int n = e.numero();
-    return n == erros::ArquivoNaoEncontrado || n == ErroES || n == PermissaoNegada ||
+    return n == erros::ArquivoNaoEncontrado || n == erros::ErroES || n == erros::PermissaoNegada ||
            n == erros::AcessoNegado;
 }
 
@@ -70,14 +74,23 @@ void LimpaContextoErro() {
     ultimoSQL.clear();
     linhaArquivo.clear();
     campoArquivo.clear();
-    recusasDitas().clear();
+    if (escoposDoInicio() == 0)
+        recusasDitas().clear();
+}
+
+RecusasDitasUmaVezNoInicio::RecusasDitasUmaVezNoInicio() {
+    ++escoposDoInicio();
+}
+
+RecusasDitasUmaVezNoInicio::~RecusasDitasUmaVezNoInicio() {
+    --escoposDoInicio();
 }
 
 Erro ComoErro(const std::exception& e) {
     if (const auto* z = dynamic_cast<const Erro*>(&e))
         return *z;
     if (dynamic_cast<const std::bad_alloc*>(&e))
-        return Erro(7, QStringLiteral("Memória insuficiente"));
+        return Erro(erros::SemMemoria, QStringLiteral("Memória insuficiente"));
     return Erro(erros::ErroInterno, QStringLiteral("Erro interno: ") + QString::fromLocal8Bit(e.what()));
 }
 

@@ -28,7 +28,7 @@ bool FormCarregado(const QString& sNome);
 // naming the place and the cause and what to do. No fault of the program: TrataErro tells it in a
 // plain box, never in the error window, and once only in the work the user started last (several
 // steps of one work meet the same refusal); the step is given up.
-inline constexpr int RecusaExplicada = 324;
+inline constexpr int RecusaExplicada = erros::RecusaExplicada;
 
 // Fills and shows the error window; 4 when the user chose "Repetir", else 2. A refusal the program
 // words itself (RecusaExplicada) goes to a plain box instead, and answers 2.

@@ -32,7 +32,7 @@ bool ArquivoFaturamentoAceito(const QString& nome) {
 QStringList ArquivosDisquete(const QString& pasta) {
     const QFileInfo info(pasta);
     if (!info.isDir() || !info.isReadable())
-        throw Erro(71, QStringLiteral("Disco não está pronto"));
+        throw Erro(erros::DiscoNaoPronto, QStringLiteral("Disco não está pronto"));
     QStringList r;
     const QDir dir(pasta);
     for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden, QDir::Unsorted)) {

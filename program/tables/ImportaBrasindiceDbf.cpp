@@ -83,7 +83,7 @@ ImportacaoBrasindiceDbf::Resultado ImportacaoBrasindiceDbf::executa(const QStrin
     bool faltaTabela = false, codificacaoCancelada = false;
     const auto passo = [&](auto&& f) {
         return Tenta(kRotina, f, [&](const Erro& e) {
-            faltaTabela = e.numero() == 3011;
+            faltaTabela = e.numero() == erros::ObjetoNaoEncontrado;
             // The user chose not to import the tables: nothing is wrong with them.
             if (e.numero() == LeitorLinhas::Cancelado) {
                 codificacaoCancelada = true;

@@ -673,7 +673,8 @@ TabelaDbf::TabelaDbf(const QString& pasta, const QString& nome, const EscolheCod
 TabelaDbf::TabelaDbf(const QString& pasta, const QString& nome, Aberta) : m_d(std::make_unique<Dados>()) {
     m_d->caminho = Arquivo(pasta, nome);
     if (m_d->caminho.isEmpty())
-        throw Erro(3011, QStringLiteral("Não foi possível encontrar o objeto '%1'.").arg(nome));
+        throw Erro(erros::ObjetoNaoEncontrado,
+                   QStringLiteral("Não foi possível encontrar o objeto '%1'.").arg(nome));
     m_d->arquivo = tabela_dbf::LeArquivo(m_d->caminho);
     const quint32 registros = tabela_dbf::VerificaTamanho(m_d->caminho, m_d->arquivo);
     m_d->dbf = tabela_dbf::memoria::AbreTabela(m_d->caminho, m_d->arquivo);
@@ -735,7 +736,8 @@ int TabelaDbf::codigoPagina() const {
 int TabelaDbf::coluna(const QString& nome) const {
     const int i = DBFGetFieldIndex(m_d->dbf, nome.toLatin1().constData());
     if (i < 0)
-        throw Erro(3265, QStringLiteral("Item não encontrado nesta coleção (%1).").arg(nome));
+        throw Erro(erros::ItemNaoEncontrado,
+                   QStringLiteral("Item não encontrado nesta coleção (%1).").arg(nome));
     return i;
 }
 
@@ -744,7 +746,8 @@ QByteArrayView TabelaDbf::bytes(int registro, int coluna) const {
     // blanks off both ends): every record and column lies inside them (checked when opened).
     const DBFHandle dbf = m_d->dbf;
     if (coluna < 0 || coluna >= dbf->nFields)
-        throw Erro(3265, QStringLiteral("Item não encontrado nesta coleção (coluna %1).").arg(coluna + 1));
+        throw Erro(erros::ItemNaoEncontrado,
+                   QStringLiteral("Item não encontrado nesta coleção (coluna %1).").arg(coluna + 1));
     QByteArrayView v(m_d->arquivo.constData() + dbf->nHeaderLength + qint64(registro) * dbf->nRecordLength +
                          dbf->panFieldOffset[coluna],
                      dbf->panFieldSize[coluna]);

@@ -77,6 +77,17 @@ void ServicosTransmissao::ValidaPrestadorNubrixel() {
     zub::ValidaPrestadorNubrixel();
 }
 
+// A client whose preparation was refused (what stands at the parameter file's name cannot be read, its
+// folder cannot be made) is prepared again before the repetition: what keeps it from being prepared is
+// told in its plain box at each tool chosen, never a tool that opens nothing and says nothing, and a
+// client put right meanwhile is registered and validated.
+void ServicosTransmissao::RepeteValidacaoNubrixel() {
+    if (ArqLog.isEmpty())
+        zub::pastasNubrixel();
+    RegistraParametrosNubrixel();
+    ValidaPrestadorNubrixel();
+}
+
 QString ServicosTransmissao::TomaAvisoConfiguracaoTransmissao() {
     return TomaAvisoConfiguracaoQnt500();
 }

@@ -20,6 +20,7 @@ public:
     void gravaStringXML(const QString& arquivo, const QString& tag, const QString& valor) override;
     void RegistraParametrosNubrixel() override;
     void ValidaPrestadorNubrixel() override;
+    void RepeteValidacaoNubrixel() override;
     QString TomaAvisoConfiguracaoTransmissao() override;
     void ControlaAcessoPastas(int tipo) override;
 

@@ -6,15 +6,12 @@
 // databases at once therefore never touch each other's work file.
 #pragma once
 
+#include "plataforma/Erro.h"
+
 #include <QString>
 #include <functional>
 
 namespace zub {
-
-// Error numbers of file work beyond those of Erro.h.
-namespace erros {
-inline constexpr int PermissaoNegada = 70;
-}
 
 // The work file of a compaction or repair of `caminhoBanco`: a new empty file beside it,
 // "<name>.BDAuxiliar-XXXXXX", made exclusively with a unique name and the data folder's

@@ -144,7 +144,7 @@ void SincronizaArquivo(const QString& caminho) {
 void CriaModelo(const QString& caminho, const QList<TabelaEsquema>& esquema,
                 const std::function<void(ConexaoAvulsa&)>& preenche) {
     if (QFileInfo::exists(caminho))
-        throw Erro(58, QStringLiteral("O arquivo já existe: ") + caminho);
+        throw Erro(erros::ArquivoJaExiste, QStringLiteral("O arquivo já existe: ") + caminho);
     const QString obra = caminho + QStringLiteral(".criando");
     QFile::remove(obra);
     QFile::remove(obra + QStringLiteral("-journal"));

@@ -23,6 +23,12 @@ public:
     // Registration with the transmission library and validation of the provider.
     virtual void RegistraParametrosNubrixel() {}
     virtual void ValidaPrestadorNubrixel() {}
+    // The registration and validation repeated when a tool that needs a validated provider is
+    // chosen before the provider was validated.
+    virtual void RepeteValidacaoNubrixel() {
+        RegistraParametrosNubrixel();
+        ValidaPrestadorNubrixel();
+    }
     // Empty when the transmission library's settings are good; otherwise what is wrong with them
     // and what to do, for the caller to tell (a new provider's registration): the registration
     // and validation that follow then say nothing more of it.

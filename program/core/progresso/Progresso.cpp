@@ -10,7 +10,7 @@ namespace {
 
 [[noreturn]] void SemMetodo(const char* metodo) {
     throw Erro(
-        438,
+        erros::MetodoNaoSuportado,
         QStringLiteral("O objeto não aceita esta propriedade ou método (%1)").arg(QLatin1String(metodo)));
 }
 
@@ -124,7 +124,7 @@ void Progresso::defineMaximo(double v) {
 void Progresso::defineValor(double v) {
     carrega();
     if (v < m_minimo || v > m_maximo)
-        throw Erro(380, QStringLiteral("Valor de propriedade inválido"));
+        throw Erro(erros::ValorPropriedadeInvalido, QStringLiteral("Valor de propriedade inválido"));
     m_valor = v;
     mostraBarra();
 }

@@ -1559,3 +1559,151 @@ TEST_F(Caminhos, NomeEmMaiusculasELidoComoOArquivoDeCaminhos) {
         EXPECT_EQ(leArquivo(nome), doBalconista);
     }
 }
+
+// What stands at the very name "gerenciador.txt" is the paths file, whatever a copy under another spelling
+// of the name ("GERENCIADOR.TXT", older) holds: every writer and the counter's reader use that name. What
+// stands there with nothing to read (a FIFO, a link to nothing, a file of no readable line), found at the
+// start or planted while the program runs, is put aside whole and the copy read in its place, told once;
+// the counter is then unsure, and the next store of the counter is not refused: no start leaves the clerk
+// in a loop of refusals. A file or a folder at the exact name is what the start-up reads or tells, and the
+// copy beside it is named as passed over.
+TEST_F(Caminhos, NomeExatoEOArquivoDeCaminhosEACopiaEmOutraCaixaEDita) {
+    const QString exato = caminho("gerenciador.txt");
+    const QString copia = caminho("GERENCIADOR.TXT");
+    const QString deLado = caminho("gerenciador.danificado.txt");
+    const QByteArray daCopia =
+        "caminhoBD=/srv/clinica/Zub.mdb\r\ncaminhoPDF=arquivosPDF/\r\n"
+        "caminhoRecursoEletronico=arquivosRecurso/\r\ncaminhoAuditoria=arquivosAuditoria/\r\n"
+        "caminhoNubrixel=nubrixel/\r\ncontadorNubrixel=41\r\n"
+        "pastaSMH=SMH_da_clinica/\r\npastaBrasindice=/srv/brasindice/\r\n";
+    const QString passada =
+        "Na pasta do programa há também o arquivo " + copia +
+        ", com o mesmo nome em outra caixa (maiúsculas e minúsculas): ele não foi lido, e fica como está; o "
+        "programa lê e grava os caminhos só em " +
+        exato + ".";
+    enum class Fim { CopiaLida, ExatoLido, PastaDeixada };
+    const struct {
+        const char* nome;
+        std::function<void()> planta;
+        QString motivo; // what the box says of what stands at the exact name
+        Fim fim;
+    } casos[] = {
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(exato).constData(), 0600), 0); },
+         " é um FIFO (pipe nomeado), e não um arquivo comum.", Fim::CopiaLida},
+        {"link para nada", [&] { ASSERT_TRUE(QFile::link(caminho("sumiu.txt"), exato)); },
+         " é um link simbólico para «" + caminho("sumiu.txt") + "», que não existe.", Fim::CopiaLida},
+        {"sem linha legível", [&] { gravaArquivo("gerenciador.txt", QByteArray(300, '\0')); },
+         " não tem nenhuma linha legível: ele foi danificado.", Fim::CopiaLida},
+        {"arquivo legível",
+         [&] {
+             gravaArquivo("gerenciador.txt", QByteArray(daCopia)
+                                                 .replace("contadorNubrixel=41", "contadorNubrixel=7")
+                                                 .replace("SMH_da_clinica/", "SMH_novo/"));
+         },
+         QString(), Fim::ExatoLido},
+        {"pasta", [&] { ASSERT_TRUE(QDir().mkpath(exato)); }, " é uma pasta, e não um arquivo.",
+         Fim::PastaDeixada},
+    };
+    for (const auto& c : casos) {
+        for (const bool duranteAExecucao : {false, true}) {
+            if (duranteAExecucao && c.fim != Fim::CopiaLida)
+                continue;
+            SCOPED_TRACE(std::string(c.nome) +
+                         (duranteAExecucao ? " / posto com o programa aberto" : " / encontrado no início"));
+            QDir(exato).removeRecursively();
+            QFile::remove(caminho("contadorNubrixel.incerto"));
+            iniciouAntes();
+            ASSERT_FALSE(ContadorIncerto());
+            gravaArquivo("GERENCIADOR.TXT", daCopia);
+            QFile::remove(exato);
+            c.planta();
+            struct stat antes {};
+            ASSERT_EQ(::lstat(QFile::encodeName(exato).constData(), &antes), 0);
+            if (duranteAExecucao && c.fim == Fim::CopiaLida) {
+                // What a press meets: the counter refused, saying that a new start puts it aside.
+                try {
+                    ContadorGravado();
+                    ADD_FAILURE() << "lido através do que está no nome exato";
+                } catch (const Erro& e) {
+                    EXPECT_EQ(e.numero(), ContadorRecusado);
+                    EXPECT_TRUE(e.descricao().contains(exato)) << e.descricao().toStdString();
+                    if (c.motivo.startsWith(" é um")) {
+                        EXPECT_TRUE(e.descricao().startsWith("O arquivo " + exato + c.motivo +
+                                                             " O programa não o leu por inteiro") &&
+                                    e.descricao().contains("feche o programa e abra-o de novo"))
+                            << e.descricao().toStdString();
+                    }
+                }
+            }
+            ReiniciaGlobais();
+            dialogos().limpa();
+            CarregaCaminhos();
+            const auto vistas = dialogos().exibidas();
+            ASSERT_EQ(vistas.size(), 1) << dialogos().mensagens().join(" | ").toStdString();
+            EXPECT_EQ(vistas[0].tipo, teste::Exibicao::Mensagem);
+            EXPECT_EQ(leArquivo("GERENCIADOR.TXT"), daCopia) << "a cópia fica como está";
+            switch (c.fim) {
+            case Fim::CopiaLida: {
+                EXPECT_EQ(
+                    vistas[0].texto.toStdString(),
+                    ("O arquivo " + exato + c.motivo + " Ele foi guardado como " + deLado +
+                     ", e os caminhos foram lidos de " + copia +
+                     ", o arquivo de caminhos com o mesmo nome em outra caixa (maiúsculas e minúsculas); "
+                     "o programa os grava em " +
+                     exato +
+                     ". Confira-os em 'Ferramentas' -> 'Opções'. O contador de transmissões será "
+                     "conferido no histórico de arquivos enviados antes da próxima transmissão.")
+                        .toStdString());
+                EXPECT_EQ(vistas[0].icone, Icone::Exclamacao);
+                struct stat guardado {};
+                ASSERT_EQ(::lstat(QFile::encodeName(deLado).constData(), &guardado), 0);
+                EXPECT_EQ(guardado.st_ino, antes.st_ino) << "guardado inteiro, como estava";
+                EXPECT_EQ(pastaSMH, pasta() + "SMH_da_clinica/");
+                EXPECT_EQ(caminhoBD, "/srv/clinica/Zub.mdb");
+                EXPECT_EQ(contadorNubrixel, "41");
+                EXPECT_EQ(ContadorGravado(), "41");
+                EXPECT_TRUE(ContadorIncerto());
+                // The press that follows stores its counter, and the next start reads what it stored.
+                dialogos().limpa();
+                GuardaContador("42");
+                EXPECT_TRUE(leArquivo("gerenciador.txt").contains("\r\ncontadorNubrixel=42\r\n"));
+                ReiniciaGlobais();
+                CarregaCaminhos();
+                EXPECT_EQ(dialogos().mensagens(),
+                          QStringList{"Os caminhos foram lidos de " + exato + ". " + passada});
+                EXPECT_EQ(contadorNubrixel, "42");
+                EXPECT_EQ(pastaSMH, pasta() + "SMH_da_clinica/");
+                EXPECT_EQ(ContadorGravado(), "42");
+                QFile::remove(deLado);
+                break;
+            }
+            case Fim::ExatoLido:
+                EXPECT_EQ(vistas[0].texto.toStdString(),
+                          ("Os caminhos foram lidos de " + exato + ". " + passada).toStdString());
+                EXPECT_EQ(vistas[0].icone, Icone::Informacao);
+                EXPECT_EQ(pastaSMH, pasta() + "SMH_novo/");
+                EXPECT_EQ(contadorNubrixel, "7");
+                EXPECT_EQ(ContadorGravado(), "7");
+                EXPECT_FALSE(QFileInfo::exists(deLado));
+                break;
+            case Fim::PastaDeixada:
+                EXPECT_TRUE(vistas[0].texto.startsWith("O arquivo " + exato + c.motivo +
+                                                       " Ele não pode ser feito de novo"))
+                    << vistas[0].texto.toStdString();
+                EXPECT_TRUE(vistas[0].texto.endsWith("\r\n" + passada)) << vistas[0].texto.toStdString();
+                EXPECT_TRUE(QFileInfo(exato).isDir());
+                EXPECT_FALSE(QFileInfo::exists(deLado));
+                try {
+                    ContadorGravado();
+                    ADD_FAILURE() << "lido da cópia com uma pasta no nome exato";
+                } catch (const Erro& e) {
+                    EXPECT_EQ(e.numero(), ContadorRecusado);
+                }
+                break;
+            }
+            QDir(exato).removeRecursively();
+            QFile::remove(exato);
+            QFile::remove(copia);
+        }
+    }
+}

@@ -1,7 +1,12 @@
+#include "program/core/ContadorGerenciador.h"
 #include "program/core/Globais.h"
+#include "program/core/LeitorLinhas.h"
+#include "program/core/RecusasDoInicio.h"
 #include "program/core/TrataErro.h"
 #include "testsupport/AmbienteTeste.h"
 
+#include <optional>
+#include <set>
 #include <vector>
 
 using namespace zub;
@@ -133,4 +138,63 @@ TEST(ErroAcessoArquivoT, SoAsFalhasDeAcessoAArquivo) {
         EXPECT_TRUE(ErroAcessoArquivo(Erro(n, "x"))) << n;
     for (int n : {13, 51, 61, 76, 3024, 3051})
         EXPECT_FALSE(ErroAcessoArquivo(Erro(n, "x"))) << n;
+}
+
+// The program's own refusals, by the names their handlers test them by, are one number each: an
+// interrupted reading that reaches the error handler goes to the error window like any other error, and
+// only a refusal worded in full is told in a plain box; neither passes for the other.
+TEST_F(TrataErroT, SoARecusaExplicadaVaiParaACaixaSimples) {
+    const struct {
+        const char* nome;
+        int numero;
+        bool caixaSimples;
+    } casos[] = {
+        {"leitura interrompida", LeitorLinhas::Interrompido, false},
+        {"arquivo recusado pelo leitor", LeitorLinhas::Recusado, false},
+        {"codificação não escolhida", LeitorLinhas::Cancelado, false},
+        {"contador recusado", ContadorRecusado, false},
+        {"recusa explicada", RecusaExplicada, true},
+    };
+    std::set<int> numeros;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        numeros.insert(c.numero);
+        dialogos().limpa();
+        LimpaContextoErro();
+        if (!c.caixaSimples)
+            dialogos().respondeErro(false);
+        EXPECT_EQ(TrataErro("x", Erro(c.numero, QString::fromUtf8(c.nome))), TrataErroSair);
+        ASSERT_EQ(dialogos().exibidas().size(), 1);
+        EXPECT_EQ(dialogos().exibidas()[0].tipo,
+                  c.caixaSimples ? teste::Exibicao::Mensagem : teste::Exibicao::Erro);
+    }
+    EXPECT_EQ(numeros.size(), std::size(casos)) << "um número dado a duas recusas";
+}
+
+// A refusal worded in full is told once in the work it belongs to: a new work (a click, a key) tells it
+// again, but within the start-up the clerk's click on the first box starts no new telling of it; the
+// rest of the error context is emptied all the same.
+TEST_F(TrataErroT, RecusaDitaUmaVezNoInicioMesmoDepoisDeUmClique) {
+    const Erro recusa(RecusaExplicada, QStringLiteral("O arquivo de parâmetros é um FIFO."));
+    for (const bool noInicio : {false, true}) {
+        SCOPED_TRACE(noInicio ? "no início" : "fora do início");
+        dialogos().limpa();
+        LimpaContextoErro();
+        std::optional<RecusasDitasUmaVezNoInicio> inicio;
+        if (noInicio)
+            inicio.emplace();
+        TrataErro("pastasNubrixel", recusa);
+        TrataErro("pegaStringXML", recusa);
+        EXPECT_EQ(dialogos().mensagens().size(), 1) << "duas etapas do mesmo trabalho";
+        ultimoSQL = "SELECT 1";
+        LimpaContextoErro(); // the clerk's click on the box's OK
+        EXPECT_EQ(ultimoSQL, "");
+        TrataErro("gravaStringXML", recusa);
+        EXPECT_EQ(dialogos().mensagens().size(), noInicio ? 1 : 2);
+    }
+    // Once the start-up is over, the next work tells it again.
+    dialogos().limpa();
+    LimpaContextoErro();
+    TrataErro("ToolClick", recusa);
+    EXPECT_EQ(dialogos().mensagens().size(), 1);
 }

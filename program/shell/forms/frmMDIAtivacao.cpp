@@ -4,6 +4,7 @@
 #include "plataforma/Dialogos.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
+#include "program/core/RecusasDoInicio.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/ServicosAbertura.h"
@@ -50,6 +51,8 @@ void frmMDI::PrimeiraAtivacao() {
     // One validation of the provider with the server for the whole start-up: the provider
     // selection below, shown for an incomplete provider, reopens the same one.
     ValidacaoUnicaNoInicio umaValidacao;
+    // What stands in the way of the start-up (a parameter file that is a FIFO) is told once in it.
+    RecusasDitasUmaVezNoInicio umaVez;
     CarregaCaminhos();
     iQtdJanelasPasta = 0;
     AcoesPrestador acoes;

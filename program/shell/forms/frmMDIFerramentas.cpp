@@ -320,8 +320,7 @@ void frmMDI::Transmissao(const QString& nome, const QString& descricao) {
         return;
     }
     // The provider is registered and validated again; the user chooses the tool again after.
-    servicosAbertura().RegistraParametrosNubrixel();
-    servicosAbertura().ValidaPrestadorNubrixel();
+    servicosAbertura().RepeteValidacaoNubrixel();
 }
 
 void frmMDI::TopicosAjuda() {
