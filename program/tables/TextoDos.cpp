@@ -220,7 +220,8 @@ qsizetype PrimeiraPalavraDos(QByteArrayView v) {
             for (; j < v.size() && pagina.letra[byte(j)]; ++j)
                 if (alto < 0 && byte(j) >= 0x80)
                     alto = j;
-            if (alto >= 0 && j - i >= kLetrasDaPalavraDos && conhece(NaPagina(*pagina.pagina, v.sliced(i, j - i)))) {
+            if (alto >= 0 && j - i >= kLetrasDaPalavraDos &&
+                conhece(NaPagina(*pagina.pagina, v.sliced(i, j - i)))) {
                 qsizetype de = i, ate = j;
                 while (de > 0 && cp1252.letra[byte(de - 1)])
                     --de;
@@ -276,7 +277,8 @@ qsizetype PrimeiroSinal(QByteArrayView v) {
     const auto lidaEmDos = [&](QByteArrayView palavra) {
         for (const paginas_codigo::PaginaUmByte* pagina : paginas) {
             const QString t = NaPagina(*pagina, palavra);
-            if (std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() >= 0x2500 && c.unicode() <= 0x259F; }))
+            if (std::none_of(t.cbegin(), t.cend(),
+                             [](QChar c) { return c.unicode() >= 0x2500 && c.unicode() <= 0x259F; }))
                 return true;
         }
         return false;
@@ -303,11 +305,12 @@ QString TextoSinal(QByteArrayView palavra, char byte) {
             c = QChar(0xFFFD);
     const auto b = static_cast<unsigned char>(byte);
     const char32_t c = comum::UnicodeDeCp1252(b);
-    const QString sinal = CaractereDeControle(c)
-                              ? QStringLiteral("o caractere de controle %1 (o byte %1), que não é texto, em %2")
-                                    .arg(Hexa(b), EntreAspas(em1252))
-                              : QStringLiteral("%1, com o byte %2 (%3) fora de lugar")
-                                    .arg(EntreAspas(em1252), Hexa(b), EntreAspas(QString::fromUcs4(&c, 1)));
+    const QString sinal =
+        CaractereDeControle(c)
+            ? QStringLiteral("o caractere de controle %1 (o byte %1), que não é texto, em %2")
+                  .arg(Hexa(b), EntreAspas(em1252))
+            : QStringLiteral("%1, com o byte %2 (%3) fora de lugar")
+                  .arg(EntreAspas(em1252), Hexa(b), EntreAspas(QString::fromUcs4(&c, 1)));
     return sinal + QStringLiteral("; em DOS 850 esses bytes são ") + EntreAspas(em850) +
            (em860 == em850 ? QString() : QStringLiteral(", e em DOS 860 ") + EntreAspas(em860));
 }
@@ -320,8 +323,9 @@ QString PorQueNaoCp1252(std::initializer_list<QByteArrayView> campos) {
         return QStringLiteral("o arquivo parece gravado numa página de código do DOS: não é UTF-8, e lido em "
                               "Windows-1252 a linha traz ") +
                TextoSinal(PalavraEm(campo, i), campo[i]) +
-               QStringLiteral(". Abra o arquivo num editor na página de código do DOS em que ele foi gravado, "
-                              "grave-o em UTF-8 e importe-o de novo.");
+               QStringLiteral(
+                   ". Abra o arquivo num editor na página de código do DOS em que ele foi gravado, "
+                   "grave-o em UTF-8 e importe-o de novo.");
     }
     return {};
 }

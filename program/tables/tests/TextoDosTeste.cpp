@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QRegularExpression>
 
-
 namespace zub::teste {
 namespace texto_dos_teste {
 
@@ -51,8 +50,8 @@ protected:
         return r;
     }
     static void Esvazia() {
-        for (const char* t : {"UnidadeMedida", "TabDespesa", "TabHonorario", "AbaMedi", "AbaApre", "AbaPrecSol",
-                              "LocalPastas"})
+        for (const char* t : {"UnidadeMedida", "TabDespesa", "TabHonorario", "AbaMedi", "AbaApre",
+                              "AbaPrecSol", "LocalPastas"})
             bdPrestador.executa(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
         // An old row each import must leave where it refuses.
         bdPrestador.executa("INSERT INTO UnidadeMedida VALUES ('999', 'ANTIGA', 'A')");
@@ -75,8 +74,9 @@ protected:
                     }) == ImportacaoBrasindiceDbf::Resultado::Sucesso;
                 },
                 [=] {
-                    return Coluna(QStringLiteral("SELECT %1 AS d FROM %2 WHERE %3 LIKE '1000____' ORDER BY %3")
-                                      .arg(descricao, tabela, codigo));
+                    return Coluna(
+                        QStringLiteral("SELECT %1 AS d FROM %2 WHERE %3 LIKE '1000____' ORDER BY %3")
+                            .arg(descricao, tabela, codigo));
                 }};
     }
 
@@ -98,8 +98,9 @@ protected:
                  return ImportacaoUnidades().importa(escreveBytes("unidades.txt", b));
              },
              [] {
-                 return Coluna(QStringLiteral("SELECT descricaoUnidade AS d FROM UnidadeMedida WHERE codigoUnidade "
-                                              "<> '999' ORDER BY rowid"));
+                 return Coluna(
+                     QStringLiteral("SELECT descricaoUnidade AS d FROM UnidadeMedida WHERE codigoUnidade "
+                                    "<> '999' ORDER BY rowid"));
              }},
             {"brasindice",
              [this](const QList<QByteArray>& ds) {
@@ -113,8 +114,11 @@ protected:
                               caminho("materiais.txt"))
                      .startsWith(QStringLiteral("A importação foi concluída"));
              },
-             [] { return Coluna(QStringLiteral("SELECT Med_Desc AS d FROM AbaMedi WHERE Med_Codi < '1' ORDER BY "
-                                               "Med_Codi")); }},
+             [] {
+                 return Coluna(
+                     QStringLiteral("SELECT Med_Desc AS d FROM AbaMedi WHERE Med_Codi < '1' ORDER BY "
+                                    "Med_Codi"));
+             }},
         };
     }
 
@@ -133,8 +137,8 @@ protected:
                     }) == ImportacaoBrasindiceDbf::Resultado::Sucesso;
                 },
                 [] {
-                    return Coluna(QStringLiteral(
-                        "SELECT DsDespesa AS d FROM TabDespesa WHERE CdDespesa LIKE '1000____' ORDER BY CdDespesa"));
+                    return Coluna(QStringLiteral("SELECT DsDespesa AS d FROM TabDespesa WHERE CdDespesa LIKE "
+                                                 "'1000____' ORDER BY CdDespesa"));
                 },
                 true};
     }
@@ -152,7 +156,8 @@ protected:
         const QString m = dialogos().mensagens().join(u'|');
         if (importou)
             return QStringLiteral("gravado: ") + imp.guardadas().join(u'|');
-        if (!imp.guardadas().isEmpty() || texto("SELECT group_concat(DsDespesa) FROM TabDespesa") != "ANTIGA" ||
+        if (!imp.guardadas().isEmpty() ||
+            texto("SELECT group_concat(DsDespesa) FROM TabDespesa") != "ANTIGA" ||
             texto("SELECT group_concat(descricaoUnidade) FROM UnidadeMedida") != "ANTIGA")
             return QStringLiteral("recusado, e a tabela mudou");
         if (perguntaCodificacao().has_value() || m.contains(u"Não há como saber"))
@@ -173,16 +178,19 @@ protected:
         if (!p.hasMatch())
             return QStringLiteral("recusado sem as duas leituras: ") + m;
         const QString em1252 = p.captured(1).isEmpty() ? p.captured(2) : p.captured(1);
-        const QString emDos = QByteArrayView(pagina) == "CP860" && !p.captured(4).isEmpty() ? p.captured(4) : p.captured(3);
+        const QString emDos =
+            QByteArrayView(pagina) == "CP860" && !p.captured(4).isEmpty() ? p.captured(4) : p.captured(3);
         // A word of the text as written; in the text files' fixed columns, the code before the
         // description is glued to its first word.
         QString semCodigo = emDos;
-        while (!imp.dbf && !semCodigo.isEmpty() && semCodigo.front().isDigit() && semCodigo.front().unicode() < 0x80)
+        while (!imp.dbf && !semCodigo.isEmpty() && semCodigo.front().isDigit() &&
+               semCodigo.front().unicode() < 0x80)
             semCodigo.remove(0, 1);
         const QStringList palavras = escrita.split(u' ');
         if (!(palavras.contains(emDos) || palavras.contains(semCodigo)) ||
             std::all_of(emDos.cbegin(), emDos.cend(), [](QChar c) { return c.unicode() < 0x80; }))
-            return QStringLiteral("a leitura do DOS \"%1\" não é uma palavra do texto escrito: ").arg(emDos) + m;
+            return QStringLiteral("a leitura do DOS \"%1\" não é uma palavra do texto escrito: ").arg(emDos) +
+                   m;
         QString lida = DeCp1252(EmDos(emDos, pagina).value_or(QByteArray()));
         for (QChar& c : lida)
             if (CaractereDeControle(c.unicode()))
@@ -251,7 +259,8 @@ TEST_F(TextoDosNasImportacoes, TextoDoDosRecusadoEmCadaImportacao) {
                     if (!falha.isEmpty())
                         falhas << QStringLiteral("%1 %2 %3 %4: %5")
                                       .arg(QString::fromLatin1(imp.nome), QString::fromLatin1(pagina),
-                                           comDicionario ? "com dicionário" : "sem dicionário", escrita, falha);
+                                           comDicionario ? "com dicionário" : "sem dicionário", escrita,
+                                           falha);
                 }
     }
     for (const char* nome : {"despesas", "honorarios", "unidades", "brasindice"})
@@ -287,9 +296,8 @@ TEST_F(TextoDosNasImportacoes, LetraDoDosAbrindoPalavraRecusadaSemDicionario) {
             imps << dbf(byte);
         for (const auto& c : casos)
             for (int i = 0; i < imps.size(); ++i) {
-                const QString falha =
-                    recusadoComoDos(imps[i], {"CONSULTA", EmDos(c.texto, c.pagina).value(), "VISITA"}, 2, c.texto,
-                                    c.pagina);
+                const QString falha = recusadoComoDos(
+                    imps[i], {"CONSULTA", EmDos(c.texto, c.pagina).value(), "VISITA"}, 2, c.texto, c.pagina);
                 if (!falha.isEmpty())
                     falhas << QStringLiteral("%1 %2 %3 %4: %5")
                                   .arg(QString::fromLatin1(imps[i].nome) + QString::number(i),
@@ -315,12 +323,15 @@ TEST_F(TextoDosNasImportacoes, ArquivoIndecisoComTextoDoDosRecusadoSemPergunta) 
                                   EmDos(QStringLiteral("SOLUÇÃO"), "CP850").value()}));
         const QString m = dialogos().mensagens().join(u'|');
         EXPECT_FALSE(perguntaCodificacao().has_value()) << m.toStdString();
-        EXPECT_TRUE(m.contains(u"e nenhuma das duas leituras pode ser importada. Em UTF-8, ")) << m.toStdString();
+        EXPECT_TRUE(m.contains(u"e nenhuma das duas leituras pode ser importada. Em UTF-8, "))
+            << m.toStdString();
         // The fixed columns glue the code to the word.
-        static const QRegularExpression dos(QStringLiteral(
-            "Em Windows-1252, linha 2: o arquivo parece gravado numa página de código do DOS: não é UTF-8, e lido "
-            "em Windows-1252 a linha traz \"\\d*SOLU€ÇO\", com o byte 0x80 \\(\"€\"\\) fora de lugar; em DOS 850 "
-            "esses bytes são \"\\d*SOLUÇÃO\""));
+        static const QRegularExpression dos(
+            QStringLiteral("Em Windows-1252, linha 2: o arquivo parece gravado numa página de código do DOS: "
+                           "não é UTF-8, e lido "
+                           "em Windows-1252 a linha traz \"\\d*SOLU€ÇO\", com o byte 0x80 \\(\"€\"\\) fora "
+                           "de lugar; em DOS 850 "
+                           "esses bytes são \"\\d*SOLUÇÃO\""));
         EXPECT_TRUE(m.contains(dos)) << m.toStdString();
         EXPECT_TRUE(imp.guardadas().isEmpty());
     }
@@ -337,12 +348,13 @@ TEST_F(TextoDosNasImportacoes, TabelasReaisGravadasComoEscritas) {
         tabelas << tabelas_verdadeiras::TabelaReal(e);
     }
     QStringList sinais = tabelas_verdadeiras::vocabulario::Sinais;
-    sinais += QStringList{"VITAMINA B12 10µG", "DIPIRONA 500\u00A0mg", "DIPIRONA SÓDICA\u00A0500MG",
-                          "SORO – 500ML",     "CX – AMP",            "ÍNDICE",
-                          "ÚLTIMO",           "ÔNIBUS",              "Índice",
-                          "Úlcera",           "ÀS 8H",               "ÁGUA",
-                          "MONITOR DRÄGER",   "LAB. PEÑA",           "HØYER SONDA",
-                          "Ærø Medical",      "NESTLÉ NAN 400G",     "PÓ"};
+    sinais +=
+        QStringList{"VITAMINA B12 10µG", "DIPIRONA 500\u00A0mg", "DIPIRONA SÓDICA\u00A0500MG", "SORO – 500ML",
+                    "CX – AMP", "ÍNDICE", "ÚLTIMO", "ÔNIBUS", "Índice", "Úlcera", "ÀS 8H", "ÁGUA",
+                    "MONITOR DRÄGER", "LAB. PEÑA", "HØYER SONDA", "Ærø Medical", "NESTLÉ NAN 400G", "PÓ",
+                    // Filling the units' description column, its last letter before the
+                    // abbreviation's first.
+                    "HOSPITAL DE SÃO JOSÉ", "CONSULTA NO CORAÇÃO", "SABÃO"};
     for (const QString& s : sinais)
         tabelas << QStringList{QStringLiteral("CONSULTA"), s};
     QStringList falhas;
@@ -369,17 +381,18 @@ TEST_F(TextoDosNasImportacoes, TabelasReaisGravadasComoEscritas) {
                     }
                     if (escrita.isEmpty())
                         continue;
-                    if (!utf8 && !std::all_of(escrita.cbegin(), escrita.cend(), tabelas_verdadeiras::CabeEmCp1252))
+                    if (!utf8 &&
+                        !std::all_of(escrita.cbegin(), escrita.cend(), tabelas_verdadeiras::CabeEmCp1252))
                         continue;
                     Esvazia();
                     dialogos().limpa();
                     respondeAVerdade(utf8 ? Codificacao::Utf8 : Codificacao::Cp1252);
                     const bool importou = imp.importa(bytes);
                     dialogos().aoMostrarMensagem = {};
-                    const QString onde = QStringLiteral("%1 %2 %3: %4")
-                                             .arg(QString::fromLatin1(imp.nome), utf8 ? "UTF-8" : "Windows-1252",
-                                                  comDicionario ? "com dicionário" : "sem dicionário",
-                                                  escrita.join(u'|'));
+                    const QString onde =
+                        QStringLiteral("%1 %2 %3: %4")
+                            .arg(QString::fromLatin1(imp.nome), utf8 ? "UTF-8" : "Windows-1252",
+                                 comDicionario ? "com dicionário" : "sem dicionário", escrita.join(u'|'));
                     if (!importou)
                         falhas << onde + QStringLiteral(" não gravada: ") + dialogos().mensagens().join(u'|');
                     else if (imp.guardadas() != escrita)
