@@ -354,7 +354,8 @@ TEST_F(TextoDosNasImportacoes, TabelasReaisGravadasComoEscritas) {
                     "MONITOR DRÄGER", "LAB. PEÑA", "HØYER SONDA", "Ærø Medical", "NESTLÉ NAN 400G", "PÓ",
                     // Filling the units' description column, its last letter before the
                     // abbreviation's first.
-                    "HOSPITAL DE SÃO JOSÉ", "CONSULTA NO CORAÇÃO", "SABÃO"};
+                    "HOSPITAL DE SÃO JOSÉ", "Hospital de São José", "hospital de são josé",
+                    "CONSULTA NO CORAÇÃO", "SABÃO"};
     for (const QString& s : sinais)
         tabelas << QStringList{QStringLiteral("CONSULTA"), s};
     QStringList falhas;
