@@ -16,12 +16,14 @@
 // letter, a capital, a small letter, a digit, as Unicode classes them). Among them: the bytes
 // Windows-1252 leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D), control characters there and
 // DOS letters ("É", "ü", "Å", "Ø"), glued to a letter (alone, "CAIXA " and 0x81, it is told as
-// the control character it is); a no-break space before small letters but
-// after a digit ("água" is a no-break space and "gua", "fármaco" "f" and one and "rmaco"; "10
-// mg" with a no-break space is Windows-1252's), "¡" after a letter or before small letters
-// ("índice" is "¡ndice"), "Œ" between letters or opening a word of capitals ("ÔNIBUS" of DOS 860
-// is "ŒNIBUS") and "–" opening a word of capitals ("ÚLCERA" of DOS 860 is "–LCERA"; after a
-// blank "SORO – 500ML" is Windows-1252's dash).
+// the control character it is); a no-break space before small letters, but not after a digit
+// ("água" is a no-break space and "gua", "fármaco" "f" and one and "rmaco"; "10 mg" with a
+// no-break space is Windows-1252's), "¡" after a letter or before small letters ("índice" is
+// "¡ndice"), "Œ" between letters or opening a word of capitals ("ÔNIBUS" of DOS 860 is
+// "ŒNIBUS") and "–" opening a word of capitals, after no letter nor digit ("ÚLCERA" of DOS 860
+// is "–LCERA"; "SORO – 500ML", "10–20MG" are Windows-1252's dash). A word whose readings in DOS
+// 850 and in DOS 860 both hold a line or a block of the pages' drawings is no DOS text, whatever
+// sign it holds ("ÍMÃ€AB" is "═M├ÇAB").
 // The bytes tell no more than that: a DOS letter whose Windows-1252 character stands where
 // Windows-1252 tables write it is no sign. Such are "Í" of DOS 850 ("Ö", as German names write
 // it), "Ó" of DOS 850 starting a word before small letters ("à", as "às"), "Á" of DOS 850
