@@ -7,8 +7,15 @@
 // (with - without) / without; "ms_por_200000" the time of a reading per 200,000 lines.
 //
 // Instructions, repeatable where time is not: `leitor_bench --uma=<case>` reads a case once in
-// UmaLeitura and nothing else there, for
-//   valgrind --tool=callgrind --toggle-collect='*UmaLeitura*' build/ci/bin/leitor_bench --uma=<case>
+// UmaLeitura (the undecided cases in UmaLeituraGuardada) and nothing else there, for
+//   valgrind --tool=callgrind
+//     --toggle-collect='(anonymous namespace)::UmaLeitura(QString const&, bool)'
+//     build/ci/bin/leitor_bench --uma=<case>
+// and for the undecided cases
+//     --toggle-collect='(anonymous namespace)::UmaLeituraGuardada(QString const&)'
+// each function named whole: a pattern such as '*UmaLeitura*' matches the lambdas inside them
+// too (the guard each line is weighed by), and entering one toggles the count off, so that their
+// calls are left out. Neither function is inlined nor cloned, so that the names stay these.
 // cases: lista-cp1252, lista-utf8 (the list, small letters accented), tabela-utf8 (the expense
 // table, accented capitals), palavras (the distinct words); the dictionary loaded before, out of
 // the count. Each prints its lines.
@@ -154,7 +161,7 @@ std::pair<qint64, qint64> Todas(LeitorLinhas& leitor) {
 // An undecided table read whole as the expense and fee import reads it: what it can store of
 // each line weighed both ways before the question, answered UTF-8.
 int perguntas = 0;
-[[gnu::noinline]] std::pair<qint64, qint64> UmaLeituraGuardada(const QString& caminho) {
+[[gnu::noinline, gnu::noclone]] std::pair<qint64, qint64> UmaLeituraGuardada(const QString& caminho) {
     LeitorLinhas leitor(
         caminho,
         [](const LeiturasDuvidosas&) {
@@ -168,7 +175,7 @@ int perguntas = 0;
 
 // A file read whole, as an import reads it: its lines and their characters; a file the words
 // cannot decide read as UTF-8, as the clerk answers.
-[[gnu::noinline]] std::pair<qint64, qint64> UmaLeitura(const QString& caminho, bool lixo) {
+[[gnu::noinline, gnu::noclone]] std::pair<qint64, qint64> UmaLeitura(const QString& caminho, bool lixo) {
     LeitorLinhas leitor(caminho, [](const LeiturasDuvidosas&) { return std::optional(Codificacao::Utf8); });
     if (lixo)
         leitor.recusaLixo({.tabulacaoELixo = true, .fimDeArquivoDos = true});

@@ -4,6 +4,14 @@
 
 namespace zub {
 
+QStringView CaractereInteiro(QStringView texto, qsizetype i) {
+    if (texto.at(i).isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate())
+        return texto.mid(i, 2);
+    if (texto.at(i).isLowSurrogate() && i > 0 && texto.at(i - 1).isHighSurrogate())
+        return texto.mid(i - 1, 2);
+    return texto.mid(i, 1);
+}
+
 std::optional<Recusa> RecusaTextoIntransportavel(const QString& campo, const QString& rotulo,
                                                  const QString& texto) {
     const qsizetype i = PrimeiroIntransportavel(texto);
@@ -18,10 +26,9 @@ std::optional<Recusa> RecusaTextoIntransportavel(const QString& campo, const QSt
                                "uma tabulação), que o arquivo de cobrança não aceita."),
             titulo);
     // A character beyond the basic plane (an emoji) is shown whole.
-    const qsizetype n = QChar::isHighSurrogate(texto.at(i).unicode()) && i + 1 < texto.size() ? 2 : 1;
     return Recusa::Campo(campo,
                          QStringLiteral("O campo ") + rotulo + QStringLiteral(" contém o caractere \"") +
-                             texto.mid(i, n) +
+                             CaractereInteiro(texto, i).toString() +
                              QStringLiteral("\", que o arquivo de cobrança não aceita. Use somente letras, "
                                             "números e os sinais do teclado."),
                          titulo);

@@ -13,6 +13,11 @@ namespace zub {
 
 // The refusal of the field `campo` (its caption `rotulo`: "Nome") when `texto` holds a character
 // the files cannot carry, naming the field and the character; none when every character can go.
+// The character of the text that the unit at `i` belongs to, whole, as a refusal names it: both
+// halves of a character beyond the basic plane (an emoji) whichever half `i` points at; a lone
+// half alone.
+QStringView CaractereInteiro(QStringView texto, qsizetype i);
+
 std::optional<Recusa> RecusaTextoIntransportavel(const QString& campo, const QString& rotulo,
                                                  const QString& texto);
 

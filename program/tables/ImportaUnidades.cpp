@@ -3,6 +3,7 @@
 #include "plataforma/Dialogos.h"
 #include "plataforma/Texto.h"
 #include "program/core/Globais.h"
+#include "program/core/TextoTransportavel.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Entrega.h"
@@ -52,11 +53,15 @@ QString ProblemaDaUnidade(const QString& linha) {
     if (SoTransportaveis(linha))
         return {};
     for (const QStringView c : {Campo(linha, 1, 3), Campo(linha, 4, 20), Campo(linha, 24, 9)}) {
-        if (const qsizetype i = PrimeiroIntransportavel(c); i >= 0)
+        if (const qsizetype i = PrimeiroIntransportavel(c); i >= 0) {
+            // Named whole, from the line: a field's edge may cut a character beyond the basic
+            // plane (an emoji) in two.
+            const QStringView caractere = CaractereInteiro(linha, c.data() - linha.constData() + i);
             return QStringLiteral("a linha \"%1\" traz %2, que os arquivos do sistema não levam.")
-                .arg(linha.trimmed(), TemCaractereControle(c.mid(i, 1))
+                .arg(linha.trimmed(), TemCaractereControle(caractere)
                                           ? QStringLiteral("o caractere de controle")
-                                          : QStringLiteral("o caractere \"%1\"").arg(c.mid(i, 1)));
+                                          : QStringLiteral("o caractere \"%1\"").arg(caractere));
+        }
     }
     return {};
 }

@@ -152,11 +152,13 @@ void PaginasImportacao::executa(
     });
     lblMsgFinal->setText(textoFinal());
     pctCerto->setVisible(r == ImportacaoBrasindiceDbf::Resultado::Sucesso);
-    // "Cancelar" on this page is the cancellation of the run and keeps the failure mark; a
-    // "Cancelar" the clerk chose on a question of the import (which file's encoding) is no failure.
+    // "Cancelar" on this page is the cancellation of the run and keeps the failure mark, unless
+    // the window says it is none (cancelarInforma); a "Cancelar" the clerk chose on a question of
+    // the import (which file's encoding) is no failure.
     const bool cancelado = r == ImportacaoBrasindiceDbf::Resultado::Cancelado;
-    pctErrado->setVisible(r == ImportacaoBrasindiceDbf::Resultado::Falha || (cancelado && m_cancelado));
-    pctInformacao->setVisible(cancelado && !m_cancelado);
+    const bool falhou = cancelado && m_cancelado && !m_cancelarInforma;
+    pctErrado->setVisible(r == ImportacaoBrasindiceDbf::Resultado::Falha || falhou);
+    pctInformacao->setVisible(cancelado && !falhou);
     mostraPagina(2);
     cmdFechar1->setFocus();
 }

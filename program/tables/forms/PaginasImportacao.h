@@ -35,10 +35,14 @@ public:
     void mostraPagina(int pagina);
     // Runs an import on the progress page and shows its result page: the check mark after a
     // success, the information mark after a "Cancelar" the user chose on a question of the
-    // import, the error mark after a failure or the "Cancelar" of this page.
+    // import, the error mark after a failure or the "Cancelar" of this page (the information
+    // mark where cancelarInforma() was called).
     void executa(
         const std::function<ImportacaoBrasindiceDbf::Resultado(const ImportacaoBrasindiceDbf::Progresso&)>& f,
         const std::function<QString()>& textoFinal);
+    // The "Cancelar" of this page stops an import the clerk chose to stop, no failure: the
+    // result page shows the information mark after it (the disease-code import).
+    void cancelarInforma() { m_cancelarInforma = true; }
     QLabel* lblMsgFinal;
     QPushButton* cmdFechar1;
 
@@ -50,6 +54,7 @@ private:
     QLabel* pctErrado;
     QLabel* pctInformacao;
     bool m_cancelado = false;
+    bool m_cancelarInforma = false;
 };
 
 } // namespace zub

@@ -47,6 +47,8 @@ frmAtualCID::frmAtualCID(QWidget* pai)
     botoes->addWidget(fechar);
     l->addLayout(botoes, 4, 0, 1, 3);
     tabAtualiza = new PaginasImportacao(p0, this);
+    // Its "Cancelar" stops the reading or the loading, the table as it was: no failure.
+    tabAtualiza->cancelarInforma();
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(tabAtualiza);
     resize(sizeHint().expandedTo(QSize(600, 300)));

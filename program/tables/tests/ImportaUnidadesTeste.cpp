@@ -136,6 +136,17 @@ TEST_F(Unidades, FalhaDeixaATabelaIntacta) {
         {"euro em UTF-8", "001AMPOLA              AMP\r\n002BISNAGA              \xE2\x82\xAC\r\n", 2,
          "a linha \"002BISNAGA              €\" traz o caractere \"€\", que os arquivos do sistema não "
          "levam."},
+        // A character beyond the basic plane named whole, where a field's edge cuts it in two (the
+        // code's, the description's) and inside a field.
+        {"emoji cortado pelo codigo", "01\xF0\x9F\x92\x8AMILILITRO          ML\r\n", 1,
+         "a linha \"01\U0001F48AMILILITRO          ML\" traz o caractere \"\U0001F48A\", que os arquivos do "
+         "sistema não levam."},
+        {"emoji cortado pela descricao", "001SERINGA DESCARTAVEL\xF0\x9F\x92\x89SER\r\n", 1,
+         "a linha \"001SERINGA DESCARTAVEL\U0001F489SER\" traz o caractere \"\U0001F489\", que os arquivos "
+         "do sistema não levam."},
+        {"emoji na abreviacao", "001SERINGA             S\xF0\x9F\x92\x89R\r\n", 1,
+         "a linha \"001SERINGA             S\U0001F489R\" traz o caractere \"\U0001F489\", que os arquivos "
+         "do sistema não levam."},
         {"controle", QByteArray("002B\x01G                   BG\r\n"), 1,
          "a linha traz o caractere de controle 0x01, que não é texto."},
         {"ESC depois da abreviacao", QByteArray("002BISNAGA              BG       \x1B[0m\r\n"), 1,

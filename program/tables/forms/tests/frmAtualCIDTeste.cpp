@@ -62,8 +62,61 @@ TEST_F(JanelaCID, CancelarAtendidoAntesDaPergunta) {
     EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join('|').toStdString();
     EXPECT_EQ(Filho<QStackedWidget>(&f, "tabAtualiza")->currentIndex(), 2);
     EXPECT_EQ(Filho<QLabel>(&f, "lblMsgFinal")->text(), "Processo de importação foi cancelado.");
-    EXPECT_TRUE(Filho<QLabel>(&f, "pctErrado")->isVisibleTo(&f));
+    EXPECT_TRUE(Filho<QLabel>(&f, "pctInformacao")->isVisibleTo(&f));
+    EXPECT_FALSE(Filho<QLabel>(&f, "pctErrado")->isVisibleTo(&f));
     EXPECT_EQ(QuantidadeCID(), 0);
+}
+
+// "Cancelar" on the progress page at each step (the reading before the question of an undecided
+// list, the check and the loading of a decided one): the import stops there, no box shown, the
+// result page says it was cancelled with the information mark, as "Cancelar" on the question
+// does; the table keeps the codes it had.
+TEST_F(JanelaCID, CancelarDaPaginaEmCadaPassoMarcaInformacao) {
+    frmAtualCID antes;
+    Filho<QLineEdit>(&antes, "txtArquivoCID")->setText(escreve("antiga.txt", {"J18;Pneumonia", "K35"}));
+    Clica(&antes, "cmdIniciar");
+    ASSERT_EQ(QuantidadeCID(), 2);
+    QByteArray decidida;
+    for (int i = 0; i < 20000; ++i)
+        decidida += QByteArray(1, char('A' + i / 1000)) +
+                    QByteArray::number(i / 10 % 100).rightJustified(2, '0') + "." +
+                    QByteArray::number(i % 10) + "\r\n";
+    const struct {
+        const char* passo;
+        QByteArray lista;
+    } casos[] = {
+        {"Lendo o arquivo: ", ListaCIDIndecisa(40000)},
+        {"Conferindo o arquivo: ", decidida},
+        {"Gravando códigos de CID: ", decidida},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.passo);
+        dialogos().limpa();
+        frmAtualCID f;
+        Filho<QLineEdit>(&f, "txtArquivoCID")->setText(escreveBytes("grande.txt", c.lista));
+        // Pressed once the progress page shows the step.
+        QStringList passos;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, &f, [&] {
+            const QString passo = Filho<QLabel>(&f, "lblMensagem")->text();
+            if (passos.isEmpty() || passos.last() != passo)
+                passos << passo;
+            if (passo.startsWith(QString::fromUtf8(c.passo))) {
+                vigia.stop();
+                Filho<QPushButton>(&f, "cmdCancel")->click();
+            }
+        });
+        vigia.start(0);
+        Clica(&f, "cmdIniciar");
+        EXPECT_FALSE(vigia.isActive()) << "o passo não apareceu: " << passos.join('|').toStdString();
+        EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join('|').toStdString();
+        EXPECT_EQ(Filho<QStackedWidget>(&f, "tabAtualiza")->currentIndex(), 2);
+        EXPECT_EQ(Filho<QLabel>(&f, "lblMsgFinal")->text(), "Processo de importação foi cancelado.");
+        EXPECT_TRUE(Filho<QLabel>(&f, "pctInformacao")->isVisibleTo(&f));
+        EXPECT_FALSE(Filho<QLabel>(&f, "pctErrado")->isVisibleTo(&f));
+        EXPECT_FALSE(Filho<QLabel>(&f, "pctCerto")->isVisibleTo(&f));
+        EXPECT_EQ(QuantidadeCID(), 2);
+    }
 }
 
 } // namespace
