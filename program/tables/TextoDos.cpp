@@ -200,6 +200,22 @@ LetrasDaPagina Letras(const paginas_codigo::PaginaUmByte* pagina) {
     return r;
 }
 
+// Text of a DOS page reads as text there: a word whose readings in DOS 850 and in DOS 860 both
+// hold a line or a block of the pages' drawings ("ÍMÃ€AB" is "═M├ÇAB" in both) is no DOS text,
+// whatever sign it holds in Windows-1252.
+bool LidaEmDos(QByteArrayView palavra) {
+    static const paginas_codigo::PaginaUmByte* const paginas[] = {paginas_codigo::PaginaUmByteDe(850),
+                                                                  paginas_codigo::PaginaUmByteDe(860)};
+    const auto desenho = [](char16_t c) { return c >= 0x2500 && c <= 0x259F; };
+    for (const paginas_codigo::PaginaUmByte* pagina : paginas)
+        if (std::none_of(palavra.cbegin(), palavra.cend(), [&](char b) {
+                const auto u = static_cast<unsigned char>(b);
+                return u >= 0x80 && desenho(pagina->altos[u - 0x80]);
+            }))
+            return true;
+    return false;
+}
+
 // The offset of the first byte past ASCII of the first word of a text that the spelling
 // dictionary knows in DOS 850 or DOS 860 and not in Windows-1252 (see the header), -1 where there
 // is none or the dictionary is not installed. Only the words holding a byte past ASCII are made
@@ -220,7 +236,9 @@ qsizetype PrimeiraPalavraDos(QByteArrayView v) {
             for (; j < v.size() && pagina.letra[byte(j)]; ++j)
                 if (alto < 0 && byte(j) >= 0x80)
                     alto = j;
-            if (alto >= 0 && j - i >= kLetrasDaPalavraDos &&
+            // A word of Windows-1252 text reads as drawings in DOS ("SOLUÇÃO" is "SOLUÃ├O"): no
+            // word is looked up there, and a file of such text never waits for the dictionary.
+            if (alto >= 0 && j - i >= kLetrasDaPalavraDos && LidaEmDos(PalavraEm(v, alto)) &&
                 conhece(NaPagina(*pagina.pagina, v.sliced(i, j - i)))) {
                 qsizetype de = i, ate = j;
                 while (de > 0 && cp1252.letra[byte(de - 1)])
@@ -269,30 +287,15 @@ QByteArrayView PalavraEm(QByteArrayView v, qsizetype i) {
 }
 
 qsizetype PrimeiroSinal(QByteArrayView v) {
-    // Text of a DOS page reads as text there: a word whose readings in DOS 850 and in DOS 860
-    // both hold a line or a block of the pages' drawings ("ÍMÃ€AB" is "═M├ÇAB" in both) is no
-    // DOS text, whatever its bytes say in Windows-1252.
-    static const paginas_codigo::PaginaUmByte* const paginas[] = {paginas_codigo::PaginaUmByteDe(850),
-                                                                  paginas_codigo::PaginaUmByteDe(860)};
-    const auto lidaEmDos = [&](QByteArrayView palavra) {
-        for (const paginas_codigo::PaginaUmByte* pagina : paginas) {
-            const QString t = NaPagina(*pagina, palavra);
-            if (std::none_of(t.cbegin(), t.cend(),
-                             [](QChar c) { return c.unicode() >= 0x2500 && c.unicode() <= 0x259F; }))
-                return true;
-        }
-        return false;
-    };
     for (qsizetype de = 0; de < v.size();) {
         const qsizetype i = PrimeiroSinalDosBytes(v, de);
         if (i < 0)
             break;
-        if (lidaEmDos(PalavraEm(v, i)))
+        if (LidaEmDos(PalavraEm(v, i)))
             return i;
         de = i + 1;
     }
-    const qsizetype i = PrimeiraPalavraDos(v);
-    return i >= 0 && lidaEmDos(PalavraEm(v, i)) ? i : -1;
+    return PrimeiraPalavraDos(v);
 }
 
 QString TextoSinal(QByteArrayView palavra, char byte) {

@@ -409,5 +409,51 @@ TEST_F(TextoDosNasImportacoes, TabelasReaisGravadasComoEscritas) {
                                   << qPrintable(falhas.mid(0, 15).join(u'\n'));
 }
 
+// A Windows-1252 table whose bytes decide it (each accent a byte no UTF-8 sequence makes), through
+// every text import with the dictionary installed: stored as written, and the dictionary never
+// asked for, as before the rule of DOS text (a session that imports such tables never waits for
+// it): its words read in DOS as drawings ("SOLUÇÃO" is "SOLUÃ├O") or as letters no word of
+// Portuguese holds ("ação" is "aþÒo"). A DOS table whose words read as letters of Portuguese in
+// DOS ("CLÍNICA" is "CLÖNICA") asks it, and is refused.
+TEST_F(TextoDosNasImportacoes, TabelaWindows1252NaoPedeODicionario) {
+    const QStringList linhas = {"SOLUÇÃO FISIOLÓGICA",
+                                "INJEÇÃO",
+                                "AÇÚCAR",
+                                "CÁPSULA",
+                                "AÇÕES",
+                                "Índice",
+                                "café com leite",
+                                "LABORATÓRIO",
+                                "MÊS",
+                                "ÓLEO",
+                                "ÔNIBUS",
+                                "Ácido",
+                                "ação",
+                                "médico",
+                                "você",
+                                "ÀS 8H",
+                                "SAÚDE",
+                                "NÃO"};
+    QList<QByteArray> bytes;
+    for (const QString& l : linhas)
+        bytes << ParaCp1252(l);
+    for (const Importacao& imp : importacoes()) {
+        SCOPED_TRACE(imp.nome);
+        // The installed dictionary, not yet asked for.
+        const tabelas_verdadeiras::DicionarioEm dicionario(leitor_linhas::DicionarioPtBr());
+        Esvazia();
+        dialogos().limpa();
+        ASSERT_TRUE(imp.importa(bytes)) << dialogos().mensagens().join(u'|').toStdString();
+        EXPECT_EQ(imp.guardadas(), linhas);
+        EXPECT_FALSE(leitor_linhas::DicionarioPedido());
+        Esvazia();
+        dialogos().limpa();
+        EXPECT_FALSE(imp.importa({"CONSULTA", EmDos(QStringLiteral("CLÍNICA GERAL"), "CP850").value()}));
+        EXPECT_TRUE(dialogos().mensagens().join(u'|').contains(u"em DOS 850 esses bytes são \"CLÍNICA\""))
+            << dialogos().mensagens().join(u'|').toStdString();
+        EXPECT_TRUE(leitor_linhas::DicionarioPedido());
+    }
+}
+
 } // namespace texto_dos_teste
 } // namespace zub::teste
