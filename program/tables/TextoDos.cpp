@@ -187,6 +187,9 @@ constexpr qsizetype kLetrasDaPalavraDos = 3;
 struct LetrasDaPagina {
     const paginas_codigo::PaginaUmByte* pagina = nullptr;
     std::array<bool, 256> letra{};
+    // An ASCII letter or an accented letter of Portuguese: the only letters a word of the
+    // dictionary holds (DicionarioPtBr.h).
+    std::array<bool, 256> dePortugues{};
 };
 LetrasDaPagina Letras(const paginas_codigo::PaginaUmByte* pagina) {
     LetrasDaPagina r;
@@ -196,6 +199,9 @@ LetrasDaPagina Letras(const paginas_codigo::PaginaUmByte* pagina) {
                            : b < 0x80        ? char32_t(b)
                                              : char32_t(pagina->altos[b - 0x80]);
         r.letra[size_t(b)] = QChar::isLetter(c);
+        r.dePortugues[size_t(b)] =
+            b < 0x80 ? r.letra[size_t(b)]
+                     : c < 0x10000 && QStringView(u"ÀÁÂÃÇÉÊÍÓÔÕÚÜàáâãçéêíóôõúü").contains(QChar(c));
     }
     return r;
 }
@@ -233,12 +239,16 @@ qsizetype PrimeiraPalavraDos(QByteArrayView v) {
                 continue;
             }
             qsizetype j = i, alto = -1;
-            for (; j < v.size() && pagina.letra[byte(j)]; ++j)
+            bool dePortugues = true;
+            for (; j < v.size() && pagina.letra[byte(j)]; ++j) {
                 if (alto < 0 && byte(j) >= 0x80)
                     alto = j;
-            // A word of Windows-1252 text reads as drawings in DOS ("SOLUÇÃO" is "SOLUÃ├O"): no
-            // word is looked up there, and a file of such text never waits for the dictionary.
-            if (alto >= 0 && j - i >= kLetrasDaPalavraDos && LidaEmDos(PalavraEm(v, alto)) &&
+                dePortugues = dePortugues && pagina.dePortugues[byte(j)];
+            }
+            // A word of Windows-1252 text reads as drawings in DOS ("SOLUÇÃO" is "SOLUÃ├O"), or as
+            // letters of no word of Portuguese ("LABORATÓRIO" is "LABORATËRIO"): no word is looked
+            // up there, and a file of such text never waits for the dictionary.
+            if (alto >= 0 && j - i >= kLetrasDaPalavraDos && dePortugues && LidaEmDos(PalavraEm(v, alto)) &&
                 conhece(NaPagina(*pagina.pagina, v.sliced(i, j - i)))) {
                 qsizetype de = i, ate = j;
                 while (de > 0 && cp1252.letra[byte(de - 1)])
