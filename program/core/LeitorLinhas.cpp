@@ -531,6 +531,7 @@ struct LeitorLinhas::Arquivo {
     EscolheCodificacao escolhe;
     GuardaLinha guarda;
     AvisoLeitura aviso;
+    PorQueNaoCp1252 naoCp1252;
     // The bytes read since the reading began, and those at which `aviso` is next told of them
     // while `avisando` (the readings before the first line is handed out).
     bool avisando = false;
@@ -539,11 +540,13 @@ struct LeitorLinhas::Arquivo {
 };
 
 LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& escolhe,
-                           const GuardaLinha& guarda, const AvisoLeitura& aviso)
+                           const GuardaLinha& guarda, const AvisoLeitura& aviso,
+                           const PorQueNaoCp1252& naoCp1252)
     : m_caminho(caminho), m_arquivo(std::make_unique<Arquivo>()) {
     m_arquivo->escolhe = escolhe;
     m_arquivo->guarda = guarda;
     m_arquivo->aviso = aviso;
+    m_arquivo->naoCp1252 = naoCp1252;
     abre();
     decide();
 }
@@ -609,6 +612,9 @@ void LeitorLinhas::decide() {
     // one such line leaves it so (or mixed, refused). A reading the lines so far already make a
     // file of both is not weighed (see `mista` below).
     leitor_linhas::Guardadas guardadas(a.guarda);
+    // The first line whose Windows-1252 reading the caller cannot import (`naoCp1252`), and why.
+    QString naoCp1252;
+    leitor_linhas::NumeroLinha linhaNaoCp1252;
     while (proximosBytes(v)) {
         numero.todas = m_numero;
         if (!anteriorEmCr)
@@ -626,9 +632,18 @@ void LeitorLinhas::decide() {
             continue;
         }
         const leitor_linhas::Indicios daLinha = leitor_linhas::IndiciosDe(v);
+        if (a.naoCp1252 && naoCp1252.isEmpty() && daLinha.naoUtf8.achado()) {
+            naoCp1252 = a.naoCp1252(v);
+            linhaNaoCp1252 = numero;
+        }
         indicios.soma(daLinha, numero, v);
-        if (indicios.decisao() == leitor_linhas::Decisao::Mista)
+        if (indicios.decisao() == leitor_linhas::Decisao::Mista) {
+            // Where a line only Windows-1252 reads cannot be imported so, that says what to mend
+            // first.
+            if (!naoCp1252.isEmpty())
+                recusa(linhaNaoCp1252.em(crSozinhoTermina()), naoCp1252);
             recusa(numero.em(crSozinhoTermina()), leitor_linhas::TextoMistura(indicios, crSozinhoTermina()));
+        }
         if (a.guarda && indicios.ambas.achado()) {
             if (guardadas.desde == 0)
                 guardadas.desde = m_numero;
@@ -639,6 +654,8 @@ void LeitorLinhas::decide() {
     m_utf8 = a.decisao == leitor_linhas::Decisao::Utf8;
     a.resumindo = false;
     a.resumoDecidido = a.resumo.valor();
+    if (a.decisao == leitor_linhas::Decisao::Cp1252 && !naoCp1252.isEmpty())
+        recusa(linhaNaoCp1252.em(crSozinhoTermina()), naoCp1252);
     if (a.decisao == leitor_linhas::Decisao::Indecisa) {
         // Pairs that nothing decides: the caller may ask which reading is right.
         if (!a.escolhe)
@@ -683,18 +700,25 @@ void LeitorLinhas::decide() {
             }
         }
         const QString naoUtf8 = !mistaUtf8.isEmpty() ? mistaUtf8 : guardadas.porQue[1];
-        const QString naoCp1252 = !mistaCp1252.isEmpty() ? mistaCp1252 : guardadas.porQue[0];
-        if (!naoUtf8.isEmpty() && !naoCp1252.isEmpty())
+        const QString naoLe1252 =
+            !mistaCp1252.isEmpty() ? mistaCp1252
+            : !naoCp1252.isEmpty()
+                ? QStringLiteral("linha %1: ").arg(linhaNaoCp1252.em(crSozinhoTermina())) + naoCp1252
+                : guardadas.porQue[0];
+        if (!naoUtf8.isEmpty() && !naoLe1252.isEmpty())
             recusa(indicios.ambas.linha.em(crSozinhoTermina()),
-                   leitor_linhas::TextoNenhumaLeitura(indicios, crSozinhoTermina(), naoUtf8, naoCp1252));
-        if (!naoUtf8.isEmpty() || !naoCp1252.isEmpty())
+                   leitor_linhas::TextoNenhumaLeitura(indicios, crSozinhoTermina(), naoUtf8, naoLe1252));
+        if (!naoUtf8.isEmpty() || !naoLe1252.isEmpty())
             d.unica = LeituraUnica{naoUtf8.isEmpty() ? Codificacao::Utf8 : Codificacao::Cp1252,
-                                   naoUtf8.isEmpty() ? naoCp1252 : naoUtf8};
+                                   naoUtf8.isEmpty() ? naoLe1252 : naoUtf8};
         const std::optional<Codificacao> escolhida = a.escolhe(d);
         if (!escolhida)
             throw Erro(Cancelado,
                        m_caminho + QStringLiteral(": a codificação do arquivo não foi escolhida."));
         m_utf8 = *escolhida == Codificacao::Utf8;
+        // A reading not offered, chosen all the same, is refused as it would be without asking.
+        if (!m_utf8 && !naoCp1252.isEmpty())
+            recusa(linhaNaoCp1252.em(crSozinhoTermina()), naoCp1252);
         // The answer read the lines shown as the user chose; what only the other encoding makes
         // elsewhere then makes a file of both.
         leitor_linhas::Indicios1252Utf8 lidos = indicios;
@@ -741,6 +765,7 @@ void LeitorLinhas::releia() {
     novo->escolhe = std::move(a.escolhe);
     novo->guarda = std::move(a.guarda);
     novo->aviso = std::move(a.aviso);
+    novo->naoCp1252 = std::move(a.naoCp1252);
     novo->confereLixo = a.confereLixo;
     novo->regraLixo = a.regraLixo;
     m_arquivo = std::move(novo);

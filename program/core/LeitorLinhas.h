@@ -70,6 +70,12 @@ struct LeituraUnica {
 // levam."). Asked of every line both ways before the question about an undecided file.
 using GuardaLinha = std::function<QString(const QString& linha)>;
 
+// Why a line's Windows-1252 reading cannot be imported though its bytes read so (text of another
+// code page taken for Windows-1252: the imports' rule of DOS text), saying what to do; empty
+// where it can. Asked of each line holding a byte that is no UTF-8 in the reading that decides
+// the encoding, until one answers (see the constructor).
+using PorQueNaoCp1252 = std::function<QString(QByteArrayView linha)>;
+
 // Told as a file is read before its first line is handed out (the reading that decides its
 // encoding, and those before and after the question about it), every LeitorLinhas::BlocoAviso
 // bytes or so: the bytes read in that reading, of the file's size. A caller with a window serves
@@ -129,8 +135,15 @@ public:
     // on (the lines before it read again only when the file is still undecided at its end), each
     // line made text once each way it can still be read, a line of ASCII once for both.
     // `aviso`, when given, is told of the readings before the first line is handed out.
+    // `naoCp1252`, when given, is asked of the lines holding a byte that is no UTF-8 (a line only
+    // Windows-1252 reads): where it answers for one, the file is refused before its first line
+    // is handed out, naming that line and the answer, wherever it would be read in Windows-1252
+    // (decided so, or only that reading left); in a file that would be asked about, that
+    // reading is not offered (LeiturasDuvidosas::unica), or the file is refused saying why for
+    // each.
     explicit LeitorLinhas(const QString& caminho, const EscolheCodificacao& escolhe = {},
-                          const GuardaLinha& guarda = {}, const AvisoLeitura& aviso = {});
+                          const GuardaLinha& guarda = {}, const AvisoLeitura& aviso = {},
+                          const PorQueNaoCp1252& naoCp1252 = {});
     ~LeitorLinhas();
     LeitorLinhas(const LeitorLinhas&) = delete;
     LeitorLinhas& operator=(const LeitorLinhas&) = delete;

@@ -8,6 +8,7 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/rotinas/FuncoesTexto.h"
 #include "program/tables/PerguntaCodificacao.h"
+#include "program/tables/TextoDos.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -141,8 +142,23 @@ bool ImportacaoBrasindiceTexto::importaArquivo(const QString& caminho) {
     }
     try {
         // Of an undecided file only a reading without junk is offered.
-        LeitorLinhas leitor(caminho, PerguntaCodificacao(titulo()),
-                            [](const QString& linha) { return leitor_linhas::LixoNoTexto(linha, false); });
+        // DOS text taken for Windows-1252 is refused, never stored changed: each field stored
+        // weighed alone.
+        LeitorLinhas leitor(
+            caminho, PerguntaCodificacao(titulo()),
+            [](const QString& linha) { return leitor_linhas::LixoNoTexto(linha, false); }, {},
+            [](QByteArrayView l) {
+                const std::optional<brasindice_texto::Campos> c =
+                    brasindice_texto::Corta(std::string_view(l.data(), std::size_t(l.size())), false);
+                if (!c)
+                    return texto_dos::PorQueNaoCp1252({l});
+                const auto v = [](std::string_view s) {
+                    return QByteArrayView(s.data(), qsizetype(s.size()));
+                };
+                return texto_dos::PorQueNaoCp1252({v(c->laboratorio), v(c->medicamento),
+                                                   v(c->nomeMedicamento), v(c->apresentacao),
+                                                   v(c->descricaoApresentacao)});
+            });
         // A code or a name holding junk is refused as the other imports refuse it.
         leitor.recusaLixo({});
         return importaLinhas(leitor);

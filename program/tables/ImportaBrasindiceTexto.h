@@ -1,7 +1,8 @@
 // The Brasíndice import from the publisher's text exports: three files (drugs, parenteral
 // solutions, hospital materials) of quoted, comma-separated fields, one code a line (read by
 // LeitorLinhas: Windows-1252 or UTF-8, the fields stored as they are in the file; a line holding
-// junk, RegraLixo, refuses the rest of its file), loaded
+// junk, RegraLixo, refuses the rest of its file; DOS text taken for Windows-1252, TextoDos.h, each
+// stored field weighed alone, refuses the file before any line), loaded
 // into AbaMedi, AbaApre and AbaPrecSol. Existing keys are kept: a row whose key is stored is
 // skipped, so an existing medicine or presentation keeps its stored name. The three files load in
 // one transaction, all or nothing: a file not imported to its end (a line or a file refused, an

@@ -11,6 +11,7 @@
 #include "program/tables/CamposUtf8.h"
 #include "program/tables/PerguntaCodificacao.h"
 #include "program/tables/TabelaDbf.h"
+#include "program/tables/TextoDos.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -148,7 +149,12 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
             [](const QString& linha) {
                 return linha == QStringLiteral("\x1A") ? QString() : leitor_linhas::LixoNoTexto(linha, true);
             },
-            [&](qint64, qint64) { return !segue(valor, {}); });
+            [&](qint64, qint64) { return !segue(valor, {}); },
+            // DOS text taken for Windows-1252 is refused, never stored changed: the code and the
+            // description weighed each alone.
+            [](QByteArrayView l) {
+                return texto_dos::PorQueNaoCp1252({texto_dos::Coluna(l, 0, 8), texto_dos::Coluna(l, 8, 100)});
+            });
         // Fixed columns: a tab is junk too; a DOS end-of-file mark as the last line ends the file.
         leitor.recusaLixo({.tabulacaoELixo = true, .fimDeArquivoDos = true});
         const qint64 bytesTotal = leitor.tamanho();

@@ -5,9 +5,10 @@
 // last line's; the table's unique code decides insert or update). One transaction: a cancelled or failed
 // import leaves both tables and the remembered folder ("Tabelas") as they were. A text file the line reader
 // refuses, or a line holding junk (RegraLixo of the reader, a tab included: the columns are fixed), is told
-// naming the file and the line, and the import is cancelled; a DOS end-of-file mark as the last line ends the
-// file. The dBase pair is one source whose text is read as TabelaDbf.h says, asked about under the window's
-// title; text of both encodings is refused naming the table, the record and the column.
+// naming the file and the line, and the import is cancelled (so is DOS text taken for Windows-1252,
+// TextoDos.h, the code and the description weighed each alone); a DOS end-of-file mark as the last line ends
+// the file. The dBase pair is one source whose text is read as TabelaDbf.h says, asked about under the
+// window's title; text of both encodings is refused naming the table, the record and the column.
 #pragma once
 
 #include "program/tables/ImportaBrasindiceDbf.h"

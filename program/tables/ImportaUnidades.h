@@ -1,7 +1,8 @@
 // The units of measure import: a fixed-width text file (code 1-3, description 4-23,
 // abbreviation 24-32, counted in characters) replaces the rows of UnidadeMedida. The file is
 // read as the delivered files are (LeitorLinhas): UTF-8, with or without its mark, or else
-// Windows-1252, decided for the whole file; a line holding junk (RegraLixo) refuses it. The replacement is
+// Windows-1252, decided for the whole file; a line holding junk (RegraLixo), or DOS text taken for
+// Windows-1252 (TextoDos.h, each field weighed alone), refuses it. The replacement is
 // one transaction: a file that fails anywhere leaves the table as it was, and its message names the file, the
 // line and what is wrong.
 #pragma once

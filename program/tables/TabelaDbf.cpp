@@ -5,6 +5,7 @@
 #include "plataforma/Texto.h"
 #include "program/core/DicionarioPtBr.h"
 #include "program/tables/PaginasDeCodigo.h"
+#include "program/tables/TextoDos.h"
 
 #include <QDir>
 #include <QFile>
@@ -204,230 +205,8 @@ QString TextoLixo(const Lixo& l) {
     return onde + QStringLiteral("%1 (%2), que não é texto").arg(caractere, Hexa(l.onde.bytes));
 }
 
-// TEXT OF A DOS CODE PAGE IN A TABLE THAT NAMES NO CODE PAGE, the one rule, stated here whole.
-// Brazilian tables written under DOS are in the pages 850, 860 or 437, and the driver byte of
-// many of them names none (0x00) or Windows-1252. Where such a table's text holds no byte
-// Windows-1252 leaves unassigned nor a control character in its reading, that reading is still
-// no text of the table: the DOS letters of Portuguese read as signs, or as letters out of place
-// inside words ("SOLUÇÃO" is "SOLU€ÇO", "DESCARTÁVEL" "DESCARTµVEL", "ação" "a‡Æo",
-// "FISIOLÓGICA" "FISIOLàGICA", "Nº" "N§"). A byte of kSinaisDos, in a field holding a byte that
-// is no UTF-8 (as DOS text outside ASCII always does), is a sign of DOS text where its
-// Windows-1252 character stands as the table says, its neighbours read in Windows-1252 (a
-// letter, a capital, a small letter, a digit, as Unicode classes them). The Windows-1252 reading
-// of text holding one is refused and never offered in a question, naming the table, the record,
-// the column, the byte, the word in Windows-1252 and in DOS 850 (and in DOS 860 where it reads
-// otherwise), and saying to name the page in the header.
-// The bytes tell no more than that: a DOS letter whose Windows-1252 character stands where
-// Windows-1252 tables write it is no sign. Such are "Í" of DOS 850 ("Ö", as German names write
-// it), "Ó" of DOS 850 starting a word before small letters ("à", as "às"), "Á" of DOS 850
-// starting a word ("µ", the micro sign), "á" of DOS closing a word ("à" before a no-break
-// space), "Õ" and "Ú" of DOS 860 ("™", "–" glued to words), "À" ("·", "‘" before a word), "õ" of
-// DOS 850 among small letters ("ä"), "Ã" of DOS 850 ("Ç") where Portuguese writes "Ç" ("NÃO"
-// is "NÇO", as "DANÇA" is written), and "ã" of DOS 850 opening a word ("Æ" before small letters,
-// as Danish and Norwegian names write it: "Ærø"; no word of Portuguese opens with "ã"). There the
-// spelling dictionary decides, where it is installed (DicionarioPtBr.h): a word of such a field,
-// its letters as DOS 850 or DOS 860 reads them, holding a byte past ASCII, that is a word of
-// Portuguese in that DOS reading ("CLÍNICA", "Óvulo", "ÁGUA", "cuiabá", "SAÚDE", "põe", "NÃO")
-// and none in Windows-1252 ("CLÖNICA", "àvulo", "µGUA", "cuiab" and a no-break space, "SA–DE",
-// "päe", "NÇO"; the Windows-1252 word taken with the letters glued to those bytes in that
-// reading) is a sign as the bytes above are (PrimeiraPalavraDos), refused and named alike. DOS
-// 437 reads no letter of Portuguese that DOS 850 reads otherwise, so its words are DOS 850's.
-// Without the dictionary only the bytes above decide, and such text alone is read in
-// Windows-1252. Signs that are no letters ("½" of DOS 850 is "«") no word decides.
-enum class LugarDoSinal {
-    ColadoALetra,                      // a letter before it or after it
-    DepoisDeLetra,                     // a letter before it
-    EntreLetras,                       // letters on both sides
-    EntreMinusculas,                   // small letters on both sides
-    DepoisDeMinuscula,                 // a small letter before it
-    DepoisDeLetraColadoAMinuscula,     // a letter before it, and a small letter before it or after it
-    EntreLetraEMinuscula,              // a letter before it and a small letter after it
-    AntesDeMaiuscula,                  // a capital after it
-    EntreMaiusculas,                   // a capital after it, or a capital before it closing the word
-    DepoisDeLetraOuAlgarismo,          // a letter or a digit before it
-    DepoisDeAlgarismo,                 // a digit before it
-    FechandoDepoisDeLetraOuAlgarismo,  // a letter or a digit before it, and no letter after it
-    AbrindoPalavraOuDepoisDeAlgarismo, // no letter before it and a letter after it, or a digit before it
-    Sozinho,                           // no letter on either side
-    CedilhaForaDoPortugues,            // a letter before it, where Portuguese never writes "Ç": before "E",
-                                       // "I" or "Y", or after a consonant other than "C", "L", "N", "P", "R"
-};
-struct SinalDos {
-    unsigned char byte;
-    LugarDoSinal lugar;
-};
-// Byte, what Windows-1252 reads, what DOS reads (850; 860 where it differs).
-constexpr SinalDos kSinaisDos[] = {
-    {0x80, LugarDoSinal::ColadoALetra},                      // "€": "Ç"
-    {0x82, LugarDoSinal::ColadoALetra},                      // "‚": "é"
-    {0x83, LugarDoSinal::ColadoALetra},                      // "ƒ": "â"
-    {0x84, LugarDoSinal::DepoisDeLetra},                     // "„": "ä"; "ã" in 860
-    {0x85, LugarDoSinal::EntreMinusculas},                   // "…": "à"
-    {0x86, LugarDoSinal::ColadoALetra},                      // "†": "å"; "Á" in 860
-    {0x87, LugarDoSinal::ColadoALetra},                      // "‡": "ç"
-    {0x88, LugarDoSinal::ColadoALetra},                      // "ˆ": "ê"
-    {0x89, LugarDoSinal::ColadoALetra},                      // "‰": "ë"; "Ê" in 860
-    {0x8B, LugarDoSinal::ColadoALetra},                      // "‹": "ï"; "Í" in 860
-    {0x8C, LugarDoSinal::EntreLetras},                       // "Œ": "î"; "Ô" in 860
-    {0x8E, LugarDoSinal::DepoisDeLetra},                     // "Ž": "Ä"; "Ã" in 860
-    {0x91, LugarDoSinal::EntreLetras},                       // "‘": "æ"; "À" in 860
-    {0x93, LugarDoSinal::DepoisDeMinuscula},                 // "“": "ô"
-    {0x94, LugarDoSinal::EntreMinusculas},                   // "”": "ö"; "õ" in 860
-    {0x9A, LugarDoSinal::AntesDeMaiuscula},                  // "š": "Ü"
-    {0x9F, LugarDoSinal::ColadoALetra},                      // "Ÿ": "ƒ"; "Ó" in 860
-    {0xA0, LugarDoSinal::EntreLetraEMinuscula},              // no-break space: "á"
-    {0xA1, LugarDoSinal::DepoisDeLetra},                     // "¡": "í"
-    {0xA2, LugarDoSinal::ColadoALetra},                      // "¢": "ó"
-    {0xA3, LugarDoSinal::ColadoALetra},                      // "£": "ú"
-    {0xA4, LugarDoSinal::ColadoALetra},                      // "¤": "ñ"
-    {0xA5, LugarDoSinal::ColadoALetra},                      // "¥": "Ñ"
-    {0xA6, LugarDoSinal::DepoisDeLetraOuAlgarismo},          // "¦": "ª"
-    {0xA7, LugarDoSinal::DepoisDeLetraOuAlgarismo},          // "§": "º"
-    {0xB5, LugarDoSinal::DepoisDeLetra},                     // "µ": "Á"
-    {0xB6, LugarDoSinal::ColadoALetra},                      // "¶": "Â"
-    {0xC6, LugarDoSinal::DepoisDeLetraColadoAMinuscula},     // "Æ": "ã"
-    {0xC7, LugarDoSinal::CedilhaForaDoPortugues},            // "Ç": "Ã"
-    {0xD2, LugarDoSinal::ColadoALetra},                      // "Ò": "Ê"
-    {0xE0, LugarDoSinal::EntreMaiusculas},                   // "à": "Ó"
-    {0xE2, LugarDoSinal::EntreMaiusculas},                   // "â": "Ô"
-    {0xE5, LugarDoSinal::EntreMaiusculas},                   // "å": "Õ"
-    {0xE6, LugarDoSinal::AbrindoPalavraOuDepoisDeAlgarismo}, // "æ": "µ"
-    {0xE9, LugarDoSinal::AntesDeMaiuscula},                  // "é": "Ú"
-    {0xF1, LugarDoSinal::Sozinho},                           // "ñ": "±"
-    {0xF8, LugarDoSinal::DepoisDeAlgarismo},                 // "ø": "°"
-    {0xFD, LugarDoSinal::FechandoDepoisDeLetraOuAlgarismo},  // "ý": "²"
-};
-
-// The offset of the first byte of a field that is a sign of DOS text (see above), -1 where
-// there is none.
-qsizetype PrimeiroSinalDos(QByteArrayView v) {
-    static const auto lugares = [] {
-        std::array<std::optional<LugarDoSinal>, 256> r{};
-        for (const SinalDos& s : kSinaisDos)
-            r[s.byte] = s.lugar;
-        return r;
-    }();
-    const auto em = [&](qsizetype i) -> char32_t {
-        return i < 0 || i >= v.size() ? 0 : comum::UnicodeDeCp1252(static_cast<unsigned char>(v[i]));
-    };
-    const auto letra = [](char32_t c) { return QChar::isLetter(c); };
-    const auto maiuscula = [](char32_t c) { return QChar::isUpper(c); };
-    const auto minuscula = [](char32_t c) { return QChar::isLower(c); };
-    const auto algarismo = [](char32_t c) { return QChar::isDigit(c); };
-    for (qsizetype i = 0; i < v.size(); ++i) {
-        const auto b = static_cast<unsigned char>(v[i]);
-        if (b < 0x80 || !lugares[b])
-            continue;
-        const char32_t a = em(i - 1), d = em(i + 1);
-        bool sinal = false;
-        switch (*lugares[b]) {
-        case LugarDoSinal::ColadoALetra:
-            sinal = letra(a) || letra(d);
-            break;
-        case LugarDoSinal::DepoisDeLetra:
-            sinal = letra(a);
-            break;
-        case LugarDoSinal::EntreLetras:
-            sinal = letra(a) && letra(d);
-            break;
-        case LugarDoSinal::EntreMinusculas:
-            sinal = minuscula(a) && minuscula(d);
-            break;
-        case LugarDoSinal::DepoisDeMinuscula:
-            sinal = minuscula(a);
-            break;
-        case LugarDoSinal::DepoisDeLetraColadoAMinuscula:
-            sinal = letra(a) && (minuscula(a) || minuscula(d));
-            break;
-        case LugarDoSinal::EntreLetraEMinuscula:
-            sinal = letra(a) && minuscula(d);
-            break;
-        case LugarDoSinal::AntesDeMaiuscula:
-            sinal = maiuscula(d);
-            break;
-        case LugarDoSinal::EntreMaiusculas:
-            sinal = maiuscula(d) || (maiuscula(a) && !letra(d));
-            break;
-        case LugarDoSinal::DepoisDeLetraOuAlgarismo:
-            sinal = letra(a) || algarismo(a);
-            break;
-        case LugarDoSinal::DepoisDeAlgarismo:
-            sinal = algarismo(a);
-            break;
-        case LugarDoSinal::FechandoDepoisDeLetraOuAlgarismo:
-            sinal = (letra(a) || algarismo(a)) && !letra(d);
-            break;
-        case LugarDoSinal::AbrindoPalavraOuDepoisDeAlgarismo:
-            sinal = (!letra(a) && letra(d)) || algarismo(a);
-            break;
-        case LugarDoSinal::Sozinho:
-            sinal = !letra(a) && !letra(d);
-            break;
-        case LugarDoSinal::CedilhaForaDoPortugues: {
-            const char32_t base = QChar::toUpper(a);
-            const bool consoante =
-                base >= U'A' && base <= U'Z' && !QByteArrayView("AEIOUCLNPR").contains(char(base));
-            sinal = letra(a) && (QStringView(u"EIYÉÊÍ").contains(QChar(QChar::toUpper(d))) || consoante);
-            break;
-        }
-        }
-        if (sinal)
-            return i;
-    }
-    return -1;
-}
-
-// A field's bytes read in a code page of one byte a character.
-QString NaPagina(const paginas_codigo::PaginaUmByte& pagina, QByteArrayView v) {
-    QString r(v.size(), Qt::Uninitialized);
-    char16_t* d = reinterpret_cast<char16_t*>(r.data());
-    for (const char c : v) {
-        const auto b = static_cast<unsigned char>(c);
-        *d++ = b < 0x80 ? char16_t(b) : pagina.altos[b - 0x80];
-    }
-    return r;
-}
-
-// The dictionary knows lone letters and fragments of two ("à", "pã", "dã"), which a sign or an
-// abbreviation of Windows-1252 reads as in DOS by chance ("·" after "Ã", "PÇ" for "PEÇA"): a
-// word of fewer letters decides nothing. The short words of Portuguese written in DOS ("SÓ" is
-// "Sà", "pó" "p¢") hold signs of their own.
-constexpr qsizetype kLetrasDaPalavraDos = 3;
-
-// The offset of the first byte past ASCII of the first word of a field that the spelling
-// dictionary knows in DOS 850 or DOS 860 and not in Windows-1252 (see above), -1 where there is
-// none or the dictionary is not installed. The field reads one character a byte in each.
-qsizetype PrimeiraPalavraDos(QByteArrayView v) {
-    static const paginas_codigo::PaginaUmByte* const paginas[] = {paginas_codigo::PaginaUmByteDe(850),
-                                                                  paginas_codigo::PaginaUmByteDe(860)};
-    const QString em1252 = DeCp1252(v.toByteArray());
-    const auto conhece = [](QStringView w) { return leitor_linhas::PalavraPortuguesa(w); };
-    for (const paginas_codigo::PaginaUmByte* pagina : paginas) {
-        const QString dos = NaPagina(*pagina, v);
-        for (qsizetype i = 0; i < dos.size();) {
-            if (!dos[i].isLetter()) {
-                ++i;
-                continue;
-            }
-            qsizetype j = i, alto = -1;
-            for (; j < dos.size() && dos[j].isLetter(); ++j)
-                if (alto < 0 && static_cast<unsigned char>(v[j]) >= 0x80)
-                    alto = j;
-            if (alto >= 0 && j - i >= kLetrasDaPalavraDos && conhece(QStringView(dos).sliced(i, j - i))) {
-                qsizetype de = i, ate = j;
-                while (de > 0 && em1252[de - 1].isLetter())
-                    --de;
-                while (ate < em1252.size() && em1252[ate].isLetter())
-                    ++ate;
-                if (!conhece(QStringView(em1252).sliced(i, j - i)) &&
-                    !conhece(QStringView(em1252).sliced(de, ate - de)))
-                    return alto;
-            }
-            i = j;
-        }
-    }
-    return -1;
-}
+// Text of a DOS code page in a table that names no code page: the rule of every import, stated
+// in TextoDos.h.
 
 // A sign of DOS text where it stands: its field's word (the bytes between blanks around it) and
 // its byte.
@@ -440,15 +219,9 @@ struct Dos {
 // "o registro 2 de fdesp.dbf traz na coluna DESC_DESP "SOLU€ÇO", com o byte 0x80 ("€") fora de
 // lugar; em DOS 850 esses bytes são "SOLUÇÃO""
 QString TextoDos(const Dos& d) {
-    const QString em850 = NaPagina(*paginas_codigo::PaginaUmByteDe(850), d.palavra.bytes);
-    const QString em860 = NaPagina(*paginas_codigo::PaginaUmByteDe(860), d.palavra.bytes);
-    const QByteArray byte(1, d.byte);
-    return QStringLiteral(
-               "o registro %1 de %2 traz na coluna %3 %4, com %5 (%6) fora de lugar; em DOS 850 esses "
-               "bytes são %7%8")
-        .arg(QString::number(d.palavra.registro), d.palavra.tabela, d.palavra.coluna,
-             EntreAspas(DeCp1252(d.palavra.bytes)), Hexa(byte), EntreAspas(DeCp1252(byte)), EntreAspas(em850),
-             em860 == em850 ? QString() : QStringLiteral(", e em DOS 860 ") + EntreAspas(em860));
+    return QStringLiteral("o registro %1 de %2 traz na coluna %3 ")
+               .arg(QString::number(d.palavra.registro), d.palavra.tabela, d.palavra.coluna) +
+           texto_dos::TextoSinal(d.palavra.bytes, d.byte);
 }
 
 } // namespace
@@ -788,7 +561,7 @@ QString TabelaDbf::texto(int linha, int coluna, bool* nulo) const {
     if (ehNulo)
         return {};
     if (m_d->umByte)
-        return NaPagina(*m_d->umByte, v);
+        return texto_dos::NaPagina(*m_d->umByte, v);
     if (m_d->conversor != reinterpret_cast<iconv_t>(-1)) {
         // The text was looked at when the table was opened: no byte here is other than it was.
         std::optional<QString> r = convertido(v);
@@ -865,17 +638,10 @@ struct TabelaDbf::Pesagem {
     void sinalDos(const QString& tabela, int registro, const QString& nomeColuna, QByteArrayView v) {
         if (dos.achado())
             return;
-        qsizetype i = PrimeiroSinalDos(v);
-        if (i < 0)
-            i = PrimeiraPalavraDos(v);
+        const qsizetype i = texto_dos::PrimeiroSinal(v);
         if (i < 0)
             return;
-        qsizetype de = i, ate = i + 1;
-        while (de > 0 && v[de - 1] != ' ')
-            --de;
-        while (ate < v.size() && v[ate] != ' ')
-            ++ate;
-        dos = {{tabela, registro + 1, nomeColuna, v.sliced(de, ate - de).toByteArray()}, v[i]};
+        dos = {{tabela, registro + 1, nomeColuna, texto_dos::PalavraEm(v, i).toByteArray()}, v[i]};
     }
 
     // A field outside ASCII: `registro` counted from 0, as the reader counts.
@@ -1037,19 +803,20 @@ void TabelaDbf::Decide(const std::vector<TabelaDbf*>& tabelas, const EscolheCodi
                 return {QStringLiteral("o texto misturaria as codificações: ") +
                         TextoMistura(p.soUtf8, p.ambas)};
         }
+        // DOS text first: its letters make the control characters of its Windows-1252 reading
+        // ("É" of DOS 850 is 0x90), and its remedy mends them too.
+        if (!emUtf8 && p.dos.achado())
+            return {TextoDos(p.dos) + QStringLiteral(": texto de uma página de código do DOS"), true};
         const Lixo& l = emUtf8 ? p.lixoUtf8 : p.lixo1252;
         if (l.achado())
             return {TextoLixo(l)};
-        if (!emUtf8 && p.dos.achado())
-            return {TextoDos(p.dos) + QStringLiteral(": texto de uma página de código do DOS"), true};
         return {};
     };
     const QString gravaComAPagina =
         QStringLiteral(" Grave a tabela com a página de código indicada no cabeçalho (o "
                        "byte de idioma do dBase) e importe-a de novo.");
     if (!motivo) {
-        // Decided: the text may still hold what no text may (a DOS code page's letters read in
-        // Windows-1252 make control characters), or DOS text (kSinaisDos).
+        // Decided: the text may still be DOS text (TextoDos.h), or hold what no text may.
         const PorQue porQue = naoLe(utf8);
         if (porQue.dos)
             throw Erro(

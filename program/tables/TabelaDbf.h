@@ -24,16 +24,14 @@
 //        the first sign of each encoding and what they read as in the other.
 //      - Where a table's byte names Windows-1252 and the text holds what only UTF-8 makes, the
 //        byte and the bytes disagree: asked (Motivo::CabecalhoDiz1252), the answer read for all.
-//      - Else where the rule decides, read so (all ASCII reads alike in both); refused where that
-//        reading holds a character no text may hold (a DOS page's letters in a table that names
-//        no page make control characters in Windows-1252), naming table, record, column, bytes;
-//        and where the Windows-1252 reading holds a DOS page's letters of Portuguese out of place
-//        in words ("SOLUÇÃO" of DOS 850 is "SOLU€ÇO"; the rule of the DOS signs, kSinaisDos in
-//        TabelaDbf.cpp), or, with the spelling dictionary installed, a word of three letters or
-//        more that is one of Portuguese in DOS 850 or 860 and none in Windows-1252 ("CLÍNICA" of
-//        DOS 850 is "CLÖNICA", "SAÚDE" of DOS 860 "SA–DE"; the same rule), naming table, record,
-//        column, the byte, the word in Windows-1252 and in DOS 850, and saying to name the page
-//        in the header and import again.
+//      - Else where the rule decides, read so (all ASCII reads alike in both); refused where the
+//        Windows-1252 reading is DOS text (TextoDos.h: a DOS page's letters of Portuguese read as
+//        signs, control characters or letters out of place in words, "SOLUÇÃO" of DOS 850 is
+//        "SOLU€ÇO", "ESPÉCULO" holds the control character 0x90; with the spelling dictionary
+//        installed, its words), naming table, record, column, the byte, the word in Windows-1252
+//        and in DOS 850 (and 860), and saying to name the page in the header and import again;
+//        and where that reading holds another character no text may hold, naming table, record,
+//        column, bytes.
 //      - Else (text both readings make and nothing decides) asked (Motivo::Indecisa), whatever
 //        the byte: it is no sign of Windows-1252 where office suites write it for UTF-8.
 //    Asked: the fields that read otherwise, both ways, through `escolhe`. Only a reading that can

@@ -10,6 +10,7 @@
 #include "program/tables/TabelaDbf.h"
 #include "program/tables/tests/ApoioTabelas.h"
 #include "program/tables/tests/EscritorDbf.h"
+#include "program/tables/tests/PaginaDoSistema.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -26,25 +27,6 @@ const QString kDipirona = QStringLiteral("DIPIRONA SÓDICA 500MG/ML SOLUÇÃO OR
 const QString kAscii = QStringLiteral("SORO FISIOLOGICO 0,9% 500ML");
 const QList<ColunaDbf> kDespesa = {{"COD_DESP", 8}, {"DESC_DESP", 100}};
 const QList<ColunaDbf> kHonorario = {{"COD_HON", 8}, {"DESC_HON", 100}};
-
-// The text in a code page, as the system's converter writes it; none where the page does not
-// carry it (or the converter does not know the page).
-std::optional<QByteArray> NaPagina(const QString& texto, const char* pagina) {
-    const iconv_t c = iconv_open(pagina, "UTF-8");
-    if (c == reinterpret_cast<iconv_t>(-1))
-        return std::nullopt;
-    QByteArray entrada = texto.toUtf8(), saida(entrada.size() * 4 + 4, '\0');
-    char* e = entrada.data();
-    char* s = saida.data();
-    size_t restaE = size_t(entrada.size()), restaS = size_t(saida.size());
-    const bool cabe = iconv(c, &e, &restaE, &s, &restaS) != size_t(-1) &&
-                      iconv(c, nullptr, nullptr, &s, &restaS) != size_t(-1);
-    iconv_close(c);
-    if (!cabe)
-        return std::nullopt;
-    saida.truncate(saida.size() - qsizetype(restaS));
-    return saida;
-}
 
 QByteArray EmCodigoPagina(const QString& texto, const char* pagina) {
     const std::optional<QByteArray> r = NaPagina(texto, pagina);
@@ -706,13 +688,28 @@ TEST_F(CodificacaoDbf, PaginaDoDosDoCabecalhoGravadaComoEscrita) {
 }
 
 // A table whose byte names no code page (0x00), its text written in a DOS code page: where its
-// Windows-1252 reading holds a control character ("É" is 0x90 in DOS 850, 437 and 860), refused
-// naming the table, the record, the column and the bytes; nothing stored.
+// Windows-1252 reading holds a control character ("É" is 0x90 in DOS 850, 437 and 860, the
+// first byte past ASCII of "ESPÉCULO"), refused as DOS text, naming the table, the record, the
+// column, the byte as a control character, the word in both readings and saying to name the page
+// in the header, as the box of the other DOS letters does; with and without the dictionary;
+// nothing stored. A control character that no DOS letter makes (0x01) keeps its own refusal.
 TEST_F(CodificacaoDbf, TextoDoDosSemPaginaNoCabecalhoRecusadoPeloControle) {
-    for (const char* pagina : {"CP850", "CP437", "CP860"}) {
-        SCOPED_TRACE(pagina);
+    for (const bool comDicionario : {true, false}) {
+        std::optional<tabelas_verdadeiras::DicionarioEm> semDicionario;
+        if (!comDicionario)
+            semDicionario.emplace(caminho("nenhum/pt_BR"));
+        for (const char* pagina : {"CP850", "CP437", "CP860"}) {
+            SCOPED_TRACE(std::string(pagina) + (comDicionario ? " com dicionário" : " sem dicionário"));
+            Recomeca();
+            escrevePar(Linhas({"CONSULTA", EmCodigoPagina(QStringLiteral("ESPÉCULO VAGINAL"), pagina)}), 0x00,
+                       Linhas({"VISITA"}), 0x00);
+            EXPECT_EQ(importaPar(), Resultado::Falha);
+            RecusadoComoTextoDoDos("o caractere de controle 0x90 (o byte 0x90), que não é texto, em "
+                                   "\"ESP\uFFFDCULO\"; em DOS 850 "
+                                   "esses bytes são \"ESPÉCULO\"");
+        }
         Recomeca();
-        escrevePar(Linhas({"CONSULTA", EmCodigoPagina(QStringLiteral("ESPÉCULO VAGINAL"), pagina)}), 0x00,
+        escrevePar(Linhas({"CONSULTA", ParaCp1252(QStringLiteral("CAFÉ")) + "\x01"}), 0x00,
                    Linhas({"VISITA"}), 0x00);
         EXPECT_EQ(importaPar(), Resultado::Falha);
         ASSERT_EQ(dialogos().mensagens().size(), 1);
@@ -720,7 +717,7 @@ TEST_F(CodificacaoDbf, TextoDoDosSemPaginaNoCabecalhoRecusadoPeloControle) {
             dialogos().mensagens().first(),
             "O texto das tabelas fdesp.dbf e fhonor.dbf da pasta " + QDir(m_pasta).absolutePath() +
                 " está em Windows-1252, e nessa leitura o registro 2 de fdesp.dbf traz na coluna "
-                "DESC_DESP o caractere de controle 0x90 (o byte 0x90), que não é texto. Grave o texto em "
+                "DESC_DESP o caractere de controle 0x01 (o byte 0x01), que não é texto. Grave o texto em "
                 "UTF-8, ou indique no cabeçalho da tabela a página de código em que ele está.");
         NadaGravado();
     }

@@ -1,0 +1,89 @@
+// TEXT OF A DOS CODE PAGE READ AS WINDOWS-1252, the one rule of every import, stated here whole:
+// the dBase tables whose driver byte names no code page or Windows-1252 (TabelaDbf.h) and the
+// text files (the expense and fee codes, the Brasíndice text exports, the units of measure),
+// whose line reader asks it of each line (LeitorLinhas' PorQueNaoCp1252).
+//
+// Brazilian tables written under DOS are in the pages 850, 860 or 437. Where such text is taken
+// for Windows-1252 (it is no UTF-8: a DOS letter outside ASCII is a byte no UTF-8 sequence
+// starts, or one cut short), its Windows-1252 reading is no text of the table: the DOS letters of
+// Portuguese read as signs, control characters, or letters out of place inside words ("SOLUÇÃO"
+// is "SOLU€ÇO", "DESCARTÁVEL" "DESCARTµVEL", "ação" "a‡Æo", "FISIOLÓGICA" "FISIOLàGICA", "Nº"
+// "N§", "ESPÉCULO" "ESP" and the control character 0x90 and "CULO"). The rule is asked only of text holding a
+// byte that is no UTF-8 (the caller's part: a field of a table, a line of a file).
+//
+// THE BYTES. A byte of the table kSinaisDos (TextoDos.cpp) is a sign of DOS text where its
+// Windows-1252 character stands as the table says, its neighbours read in Windows-1252 (a
+// letter, a capital, a small letter, a digit, as Unicode classes them). Among them: the bytes
+// Windows-1252 leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D), control characters there and
+// DOS letters ("É", "ü", "Å", "Ø"), glued to a letter (alone, "CAIXA " and 0x81, it is told as
+// the control character it is); a no-break space before small letters, but not after a digit
+// ("água" is a no-break space and "gua", "fármaco" "f" and one and "rmaco"; "10 mg" with a
+// no-break space is Windows-1252's), "¡" after a letter or before small letters ("índice" is
+// "¡ndice"), "Œ" between letters or opening a word of capitals ("ÔNIBUS" of DOS 860 is
+// "ŒNIBUS") and "–" opening a word of capitals, after no letter nor digit ("ÚLCERA" of DOS 860
+// is "–LCERA"; "SORO – 500ML", "10–20MG" are Windows-1252's dash). A word whose readings in DOS
+// 850 and in DOS 860 both hold a line or a block of the pages' drawings is no DOS text, whatever
+// sign it holds ("ÍMÃ€AB" is "═M├ÇAB").
+// The bytes tell no more than that: a DOS letter whose Windows-1252 character stands where
+// Windows-1252 tables write it is no sign. Such are "Í" of DOS 850 ("Ö", as German names write
+// it), "Ó" of DOS 850 starting a word before small letters ("à", as "às"), "Á" of DOS 850
+// starting a word ("µ", the micro sign), "á" of DOS closing a word ("à" before a no-break
+// space), "Õ" of DOS 860 ("™") and "Ú" of DOS 860 glued inside a word ("–", as "MANHÃ–TARDE";
+// "SAÚDE" is "SA–DE"), "À" ("·", "‘" before a word), "õ" of DOS 850 among small letters ("ä"),
+// "Ã" of DOS 850 ("Ç") where Portuguese writes "Ç" ("NÃO" is "NÇO", as "DANÇA" is written), and
+// "ã" of DOS 850 opening a word ("Æ" before small letters, as Danish and Norwegian names write
+// it: "Ærø"; no word of Portuguese opens with "ã").
+//
+// THE WORDS. There the spelling dictionary decides, where it is installed (DicionarioPtBr.h): a
+// word of the text, its letters as DOS 850 or DOS 860 reads them, holding a byte past ASCII, of
+// three letters or more, that is a word of Portuguese in that DOS reading ("CLÍNICA", "Óvulo",
+// "ÁGUA", "cuiabá", "SAÚDE", "põe", "NÃO") and none in Windows-1252 ("CLÖNICA", "àvulo", "µGUA",
+// "cuiab" and a no-break space, "SA–DE", "päe", "NÇO"; the Windows-1252 word taken with the
+// letters glued to those bytes in that reading) is a sign as the bytes above are. DOS 437 reads no
+// letter of Portuguese that DOS 850 reads otherwise, so its words are DOS 850's. Without the
+// dictionary only the bytes decide, and the words above are read in Windows-1252: "NÇO",
+// "SA–DE", "CLÖNICA", "µGUA", "àvulo", "päe", "P™E". Signs that are no letters ("½" of DOS 850
+// is "«") no word decides.
+//
+// A text holding a sign is refused (never offered in a question about its encoding), naming the
+// word in Windows-1252 and in DOS 850 (and DOS 860 where it reads otherwise), the byte, and
+// what to do: name the page in a table's header; save a text file in UTF-8 or Windows-1252.
+#pragma once
+
+#include "program/tables/PaginasDeCodigo.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <initializer_list>
+
+namespace zub::texto_dos {
+
+// The offset of the first byte of a text (read in Windows-1252, holding a byte that is no UTF-8)
+// that is a sign of DOS text by the rule above, -1 where there is none.
+qsizetype PrimeiroSinal(QByteArrayView v);
+
+// The word of the text around its byte `i`: the bytes between the blanks around it.
+QByteArrayView PalavraEm(QByteArrayView v, qsizetype i);
+
+// The sign `byte` in its word, both readings: ""SOLU€ÇO", com o byte 0x80 ("€") fora de lugar;
+// em DOS 850 esses bytes são "SOLUÇÃO", e em DOS 860 "SOLUÇ╟O""; of a byte that is a control
+// character in Windows-1252, "o caractere de controle 0x90 (o byte 0x90), que não é texto, em
+// "ESP�CULO"; em DOS 850 esses bytes são "ESPÉCULO"" (the control shown as U+FFFD).
+QString TextoSinal(QByteArrayView palavra, char byte);
+
+// Of a line of a text file (holding a byte that is no UTF-8), given as the fields the import
+// stores of it, each weighed alone (in fixed columns the code and a description filling its
+// column are glued: "HOSPITAL DE SÃO JOSÉ" and "UN" are no "ÉU"): why its Windows-1252 reading
+// cannot be imported, saying what to do; empty where no field holds a sign of DOS text. For the
+// line reader (LeitorLinhas' PorQueNaoCp1252).
+QString PorQueNaoCp1252(std::initializer_list<QByteArrayView> campos);
+
+// The `n` bytes of a line from its byte `de` on (0-based), as many as it has: a fixed column of
+// a Windows-1252 line, one byte a character.
+QByteArrayView Coluna(QByteArrayView linha, qsizetype de, qsizetype n);
+
+// A text's bytes read in a code page of one byte a character.
+QString NaPagina(const paginas_codigo::PaginaUmByte& pagina, QByteArrayView v);
+
+} // namespace zub::texto_dos

@@ -1,0 +1,459 @@
+// Text written in a DOS code page (850, 860, 437) and taken for Windows-1252, in every import:
+// the expense and the fee codes, the Brasíndice text exports, the units of measure and the dBase
+// pair that names no code page, with the spelling dictionary and without it. Judged by the text
+// as written: never stored, nothing of the file kept, no question; the refusal names the line (or
+// the record), the word as Windows-1252 reads it and the word as it was written, and what to do.
+// Realistic Windows-1252 and UTF-8 tables beside them are stored as written.
+#include "program/core/tests/TabelasVerdadeiras.h"
+#include "program/tables/ImportaBrasindiceDbf.h"
+#include "program/tables/ImportaBrasindiceTexto.h"
+#include "program/tables/ImportaTabelas.h"
+#include "program/tables/ImportaUnidades.h"
+#include "program/tables/tests/ApoioTabelas.h"
+#include "program/tables/tests/EscritorDbf.h"
+#include "program/tables/tests/PaginaDoSistema.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace zub::teste {
+namespace texto_dos_teste {
+
+// The text as the system's converter writes it in a DOS page ("CP850", "CP860", "CP437").
+std::optional<QByteArray> EmDos(const QString& texto, const char* pagina) {
+    return NaPagina(texto, pagina);
+}
+
+class TextoDosNasImportacoes : public AmbienteTabelas {
+protected:
+    // An import of descriptions given as the bytes written: the file (or the tables) made of
+    // them, its run, and what its table holds of them afterwards (the descriptions, in order).
+    struct Importacao {
+        const char* nome;
+        std::function<bool(const QList<QByteArray>&)> importa;
+        std::function<QStringList()> guardadas;
+        bool dbf = false;
+    };
+
+    void SetUp() override {
+        AmbienteTabelas::SetUp();
+        ASSERT_TRUE(QDir().mkpath(caminho("tabelas")));
+        ASSERT_TRUE(QDir().mkpath(caminho("dbf")));
+        escreveBytes("solucoes.txt", "\"1\",\"L\",\"12345\",\"SORO\",\"1234\",\"FRASCO\",\"\"\r\n");
+        escreveBytes("materiais.txt", "\"2\",\"L\",\"12346\",\"GAZE\",\"1235\",\"PACOTE\",\"\"\r\n");
+    }
+
+    static QStringList Coluna(const QString& sql) {
+        QStringList r;
+        for (const Linha& l : bdPrestador.consulta(sql))
+            r << l.texto(QStringLiteral("d"));
+        return r;
+    }
+    static void Esvazia() {
+        for (const char* t : {"UnidadeMedida", "TabDespesa", "TabHonorario", "AbaMedi", "AbaApre",
+                              "AbaPrecSol", "LocalPastas"})
+            bdPrestador.executa(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        // An old row each import must leave where it refuses.
+        bdPrestador.executa("INSERT INTO UnidadeMedida VALUES ('999', 'ANTIGA', 'A')");
+        bdPrestador.executa("INSERT INTO TabDespesa VALUES ('00000701', 'ANTIGA')");
+    }
+
+    // The expense or the fee codes from text files: the descriptions in `arquivo`, one ASCII line
+    // in `outro`.
+    Importacao codigos(const char* nome, const char* arquivo, const char* outro, const char* tabela,
+                       const char* codigo, const char* descricao) {
+        return {nome,
+                [=, this](const QList<QByteArray>& ds) {
+                    QByteArray b;
+                    for (int i = 0; i < ds.size(); ++i)
+                        b += QByteArray::number(10000001 + i) + ds[i] + "\r\n";
+                    escreveBytes(QStringLiteral("tabelas/") + arquivo, b);
+                    escreveBytes(QStringLiteral("tabelas/") + outro, "00000999OUTRA\r\n");
+                    return ImportacaoTabelas().executa(caminho("tabelas/"), [](double, const QString&) {
+                        return false;
+                    }) == ImportacaoBrasindiceDbf::Resultado::Sucesso;
+                },
+                [=] {
+                    return Coluna(
+                        QStringLiteral("SELECT %1 AS d FROM %2 WHERE %3 LIKE '1000____' ORDER BY %3")
+                            .arg(descricao, tabela, codigo));
+                }};
+    }
+
+    QList<Importacao> importacoes() {
+        return {
+            codigos("despesas", "DESPESAA.TXT", "Fhonor.txt", "TabDespesa", "CdDespesa", "DsDespesa"),
+            codigos("honorarios", "Fhonor.txt", "DESPESAA.TXT", "TabHonorario", "CdHonorario", "DsHonorario"),
+            {"unidades",
+             [this](const QList<QByteArray>& ds) {
+                 QByteArray b;
+                 for (int i = 0; i < ds.size(); ++i) {
+                     // The description's column is of 20 characters: of UTF-8's, where it is UTF-8.
+                     const qsizetype caracteres = leitor_linhas::PrimeiroNaoUtf8(ds[i]) < 0
+                                                      ? QString::fromUtf8(ds[i]).size()
+                                                      : ds[i].size();
+                     b += QByteArray::number(i + 1).rightJustified(3, '0') + ds[i] +
+                          QByteArray(std::max<qsizetype>(0, 20 - caracteres), ' ') + "UN\r\n";
+                 }
+                 return ImportacaoUnidades().importa(escreveBytes("unidades.txt", b));
+             },
+             [] {
+                 return Coluna(
+                     QStringLiteral("SELECT descricaoUnidade AS d FROM UnidadeMedida WHERE codigoUnidade "
+                                    "<> '999' ORDER BY rowid"));
+             }},
+            {"brasindice",
+             [this](const QList<QByteArray>& ds) {
+                 QByteArray b;
+                 for (int i = 0; i < ds.size(); ++i) {
+                     const QByteArray n = QByteArray::number(i + 1).rightJustified(3, '0');
+                     b += "\"1\",\"L\",\"00" + n + "\",\"" + ds[i] + "\",\"A" + n + "\",\"CAIXA\",\"\"\r\n";
+                 }
+                 return ImportacaoBrasindiceTexto()
+                     .executa(escreveBytes("medicamentos.txt", b), caminho("solucoes.txt"),
+                              caminho("materiais.txt"))
+                     .startsWith(QStringLiteral("A importação foi concluída"));
+             },
+             [] {
+                 return Coluna(
+                     QStringLiteral("SELECT Med_Desc AS d FROM AbaMedi WHERE Med_Codi < '1' ORDER BY "
+                                    "Med_Codi"));
+             }},
+        };
+    }
+
+    // The dBase pair naming no code page (`byte`), the descriptions in the expense table.
+    Importacao dbf(quint8 byte) {
+        return {"dbf",
+                [=, this](const QList<QByteArray>& ds) {
+                    QList<LinhaDbf> linhas;
+                    for (int i = 0; i < ds.size(); ++i)
+                        linhas.append({{QByteArray::number(10000001 + i), ds[i]}});
+                    EscreveDbf(caminho("dbf/fdesp.dbf"), {{"COD_DESP", 8}, {"DESC_DESP", 100}}, linhas, byte);
+                    EscreveDbf(caminho("dbf/fhonor.dbf"), {{"COD_HON", 8}, {"DESC_HON", 100}},
+                               {{{"00000999", "OUTRA"}}}, byte);
+                    return ImportacaoTabelas().executa(caminho("dbf/"), [](double, const QString&) {
+                        return false;
+                    }) == ImportacaoBrasindiceDbf::Resultado::Sucesso;
+                },
+                [] {
+                    return Coluna(QStringLiteral("SELECT DsDespesa AS d FROM TabDespesa WHERE CdDespesa LIKE "
+                                                 "'1000____' ORDER BY CdDespesa"));
+                },
+                true};
+    }
+
+    // What is wrong, by the text as written (`escritas`, the line or record `linha` of them written
+    // in the DOS page `pagina`, the others in ASCII), with an import of it: "" where it was refused
+    // as DOS text without a question, its table as it was, naming that line or record, the word
+    // that holds the sign as Windows-1252 reads its bytes and that word as it was written.
+    QString recusadoComoDos(const Importacao& imp, const QList<QByteArray>& escritas, int linha,
+                            const QString& escrita, const char* pagina) {
+        Esvazia();
+        dialogos().limpa();
+        dialogos().responde(Resposta::Sim);
+        const bool importou = imp.importa(escritas);
+        const QString m = dialogos().mensagens().join(u'|');
+        if (importou)
+            return QStringLiteral("gravado: ") + imp.guardadas().join(u'|');
+        if (!imp.guardadas().isEmpty() ||
+            texto("SELECT group_concat(DsDespesa) FROM TabDespesa") != "ANTIGA" ||
+            texto("SELECT group_concat(descricaoUnidade) FROM UnidadeMedida") != "ANTIGA")
+            return QStringLiteral("recusado, e a tabela mudou");
+        if (perguntaCodificacao().has_value() || m.contains(u"Não há como saber"))
+            return QStringLiteral("perguntado: ") + m;
+        if (!m.contains(u"parece gravado numa página de código do DOS"))
+            return QStringLiteral("recusado sem dizer que é texto do DOS: ") + m;
+        const QString onde = imp.dbf ? QStringLiteral("o registro %1 de fdesp.dbf traz na coluna DESC_DESP ")
+                                     : QStringLiteral(", linha %1: o arquivo parece gravado");
+        if (!m.contains(onde.arg(linha)))
+            return QStringLiteral("recusado sem dizer a linha %1: ").arg(linha) + m;
+        if (!m.contains(imp.dbf ? u"Grave a tabela com a página de código indicada no cabeçalho"
+                                : u"grave-o em UTF-8 e importe-o de novo"))
+            return QStringLiteral("recusado sem dizer o que fazer: ") + m;
+        // The word in Windows-1252 (a control character shown as U+FFFD) and as written.
+        static const QRegularExpression palavra(QStringLiteral(
+            R"re((?:traz (?:na coluna DESC_DESP )?"([^"]*)", com o byte 0x[0-9A-F]{2} \("[^"]*"\) fora de lugar|, que não é texto, em "([^"]*)"); em DOS 850 esses bytes são "([^"]*)"(?:, e em DOS 860 "([^"]*)")?)re"));
+        const QRegularExpressionMatch p = palavra.match(m);
+        if (!p.hasMatch())
+            return QStringLiteral("recusado sem as duas leituras: ") + m;
+        const QString em1252 = p.captured(1).isEmpty() ? p.captured(2) : p.captured(1);
+        const QString emDos =
+            QByteArrayView(pagina) == "CP860" && !p.captured(4).isEmpty() ? p.captured(4) : p.captured(3);
+        // A word of the text as written; in the text files' fixed columns, the code before the
+        // description is glued to its first word.
+        QString semCodigo = emDos;
+        while (!imp.dbf && !semCodigo.isEmpty() && semCodigo.front().isDigit() &&
+               semCodigo.front().unicode() < 0x80)
+            semCodigo.remove(0, 1);
+        const QStringList palavras = escrita.split(u' ');
+        if (!(palavras.contains(emDos) || palavras.contains(semCodigo)) ||
+            std::all_of(emDos.cbegin(), emDos.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+            return QStringLiteral("a leitura do DOS \"%1\" não é uma palavra do texto escrito: ").arg(emDos) +
+                   m;
+        QString lida = DeCp1252(EmDos(emDos, pagina).value_or(QByteArray()));
+        for (QChar& c : lida)
+            if (CaractereDeControle(c.unicode()))
+                c = QChar(0xFFFD);
+        if (em1252 != lida)
+            return QStringLiteral("a leitura em Windows-1252 \"%1\" não é a dos bytes escritos \"%2\": ")
+                       .arg(em1252, lida) +
+                   m;
+        return {};
+    }
+};
+
+// The words of medical supplies, in Portuguese, that DOS tables carry: each in capitals, small
+// letters and as a title, in each DOS page that carries it, as the second line (or record) of a
+// table, through every import, with and without the spelling dictionary: never stored, refused as
+// DOS text naming it (without the dictionary, "NÃO", "SAÚDE", "CLÍNICA", "ÁGUA" in capitals and
+// the others whose Windows-1252 reading stands where Windows-1252 tables write it are left to
+// the words, and not tried there).
+TEST_F(TextoDosNasImportacoes, TextoDoDosRecusadoEmCadaImportacao) {
+    const QStringList palavras = {
+        "SOLUÇÃO",
+        "SOLUÇÃO FISIOLÓGICA",
+        "ESPÉCULO VAGINAL DESCARTÁVEL",
+        "INJEÇÃO",
+        "ÁGUA PARA INJEÇÃO",
+        "LÂMINA DE BISTURI",
+        "CÁPSULA",
+        "PÓ PARA SUSPENSÃO",
+        "SUPOSITÓRIO",
+        "DIÁRIA DE UTI",
+        "AÇÚCAR",
+        "SACHÊ",
+        "ALGODÃO",
+        "IRMÃ",
+        "CLORETO DE SÓDIO",
+        "TERMÔMETRO",
+        "SONDA Nº 12",
+        "CONSERVAR A 8°C",
+        "ÉTER",
+    };
+    const QStringList doDicionario = {"ÓVULO VAGINAL", "CLÍNICA GERAL", "ÁGUA DESTILADA",
+                                      "SAÚDE",         "NÃO TECIDO",    "CUIABÁ"};
+    const char* paginas[] = {"CP850", "CP860", "CP437"};
+    QStringList falhas;
+    int casos = 0;
+    QMap<QString, int> porImportacao;
+    for (const bool comDicionario : {true, false}) {
+        std::optional<tabelas_verdadeiras::DicionarioEm> semDicionario;
+        if (!comDicionario)
+            semDicionario.emplace(caminho("nenhum/pt_BR"));
+        const QList<Importacao> imps = importacoes();
+        for (const char* pagina : paginas)
+            for (const QString& palavra : comDicionario ? palavras + doDicionario : palavras)
+                for (const tabelas_verdadeiras::Caixa caixa :
+                     {tabelas_verdadeiras::Caixa::Maiusculas, tabelas_verdadeiras::Caixa::Minusculas,
+                      tabelas_verdadeiras::Caixa::Titulo}) {
+                    const QString escrita = tabelas_verdadeiras::NaCaixa(palavra, caixa);
+                    const std::optional<QByteArray> bytes = EmDos(escrita, pagina);
+                    if (!bytes)
+                        continue;
+                    // Each import in turn: all of them meet every page, case and word list.
+                    const Importacao& imp = imps[casos++ % imps.size()];
+                    ++porImportacao[QString::fromLatin1(imp.nome)];
+                    const QString falha =
+                        recusadoComoDos(imp, {"CONSULTA", *bytes, "VISITA"}, 2, escrita, pagina);
+                    if (!falha.isEmpty())
+                        falhas << QStringLiteral("%1 %2 %3 %4: %5")
+                                      .arg(QString::fromLatin1(imp.nome), QString::fromLatin1(pagina),
+                                           comDicionario ? "com dicionário" : "sem dicionário", escrita,
+                                           falha);
+                }
+    }
+    for (const char* nome : {"despesas", "honorarios", "unidades", "brasindice"})
+        EXPECT_GE(porImportacao.value(QString::fromLatin1(nome)), 70) << nome;
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " de " << casos << " falhas; as primeiras:\n"
+                                  << qPrintable(falhas.mid(0, 15).join(u'\n'));
+}
+
+// Without the dictionary, the DOS letters that open a word where Windows-1252 tables never write
+// their sign: "á" and "í" of DOS 850 and 437 before small letters (a no-break space, "¡": "água",
+// "ácido", "índice"), and "Ú" and "Ô" of DOS 860 opening a word of capitals ("–", "Œ": "ÚLCERA",
+// "ÚNICO", "ÔNIBUS"), in every text import and in the dBase pair under each byte that names no
+// page or Windows-1252: refused as DOS text; with the dictionary too.
+TEST_F(TextoDosNasImportacoes, LetraDoDosAbrindoPalavraRecusadaSemDicionario) {
+    const struct {
+        const char* pagina;
+        QString texto;
+    } casos[] = {
+        {"CP850", QStringLiteral("água destilada")}, {"CP437", QStringLiteral("água destilada")},
+        {"CP860", QStringLiteral("água destilada")}, {"CP850", QStringLiteral("ácido fólico")},
+        {"CP850", QStringLiteral("índice")},         {"CP437", QStringLiteral("índice glicêmico")},
+        {"CP850", QStringLiteral("área")},           {"CP860", QStringLiteral("ÚLCERA VARICOSA")},
+        {"CP860", QStringLiteral("ÚNICO")},          {"CP860", QStringLiteral("ÔNIBUS")},
+        {"CP860", QStringLiteral("DOSE ÚNICA")},
+    };
+    QStringList falhas;
+    for (const bool comDicionario : {false, true}) {
+        std::optional<tabelas_verdadeiras::DicionarioEm> semDicionario;
+        if (!comDicionario)
+            semDicionario.emplace(caminho("nenhum/pt_BR"));
+        QList<Importacao> imps = importacoes();
+        for (const quint8 byte : {0x00, 0x03, 0x57, 0x58})
+            imps << dbf(byte);
+        for (const auto& c : casos)
+            for (int i = 0; i < imps.size(); ++i) {
+                const QString falha = recusadoComoDos(
+                    imps[i], {"CONSULTA", EmDos(c.texto, c.pagina).value(), "VISITA"}, 2, c.texto, c.pagina);
+                if (!falha.isEmpty())
+                    falhas << QStringLiteral("%1 %2 %3 %4: %5")
+                                  .arg(QString::fromLatin1(imps[i].nome) + QString::number(i),
+                                       QString::fromLatin1(c.pagina),
+                                       comDicionario ? "com dicionário" : "sem dicionário", c.texto, falha);
+            }
+    }
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " falhas; as primeiras:\n"
+                                  << qPrintable(falhas.mid(0, 15).join(u'\n'));
+}
+
+// A file whose bytes leave it undecided (a pair both encodings read as table text, "SÓD." in
+// UTF-8) beside a line of DOS text, which only Windows-1252 reads: neither reading can be
+// imported (UTF-8 would mix the encodings, Windows-1252 is DOS text), so no question is asked,
+// and the refusal says why for each, naming the DOS line both ways; nothing stored.
+TEST_F(TextoDosNasImportacoes, ArquivoIndecisoComTextoDoDosRecusadoSemPergunta) {
+    for (const Importacao& imp : importacoes()) {
+        SCOPED_TRACE(imp.nome);
+        Esvazia();
+        dialogos().limpa();
+        dialogos().responde(Resposta::Sim);
+        EXPECT_FALSE(imp.importa({QStringLiteral("DICLOFENACO SÓD. 50MG").toUtf8(),
+                                  EmDos(QStringLiteral("SOLUÇÃO"), "CP850").value()}));
+        const QString m = dialogos().mensagens().join(u'|');
+        EXPECT_FALSE(perguntaCodificacao().has_value()) << m.toStdString();
+        EXPECT_TRUE(m.contains(u"e nenhuma das duas leituras pode ser importada. Em UTF-8, "))
+            << m.toStdString();
+        // The fixed columns glue the code to the word.
+        static const QRegularExpression dos(
+            QStringLiteral("Em Windows-1252, linha 2: o arquivo parece gravado numa página de código do DOS: "
+                           "não é UTF-8, e lido "
+                           "em Windows-1252 a linha traz \"\\d*SOLU€ÇO\", com o byte 0x80 \\(\"€\"\\) fora "
+                           "de lugar; em DOS 850 "
+                           "esses bytes são \"\\d*SOLUÇÃO\""));
+        EXPECT_TRUE(m.contains(dos)) << m.toStdString();
+        EXPECT_TRUE(imp.guardadas().isEmpty());
+    }
+}
+
+// Realistic tables (the generator's, 40 of them) and what Windows-1252 tables write beside their
+// words (units, ordinals, degrees, dashes, a no-break space before a dose, makers' names of other
+// languages), in Windows-1252 and in UTF-8, through every text import, with the dictionary and
+// without it: stored as written; in Windows-1252 without a question.
+TEST_F(TextoDosNasImportacoes, TabelasReaisGravadasComoEscritas) {
+    QList<QStringList> tabelas;
+    for (std::uint32_t semente = 0; semente < 40; ++semente) {
+        tabelas_verdadeiras::Escolhas e(700000 + semente);
+        tabelas << tabelas_verdadeiras::TabelaReal(e);
+    }
+    QStringList sinais = tabelas_verdadeiras::vocabulario::Sinais;
+    sinais +=
+        QStringList{"VITAMINA B12 10µG", "DIPIRONA 500\u00A0mg", "DIPIRONA SÓDICA\u00A0500MG", "SORO – 500ML",
+                    "CX – AMP", "ÍNDICE", "ÚLTIMO", "ÔNIBUS", "Índice", "Úlcera", "ÀS 8H", "ÁGUA",
+                    "MONITOR DRÄGER", "LAB. PEÑA", "HØYER SONDA", "Ærø Medical", "NESTLÉ NAN 400G", "PÓ",
+                    // Filling the units' description column, its last letter before the
+                    // abbreviation's first.
+                    "HOSPITAL DE SÃO JOSÉ", "Hospital de São José", "hospital de são josé",
+                    "CONSULTA NO CORAÇÃO", "SABÃO"};
+    for (const QString& s : sinais)
+        tabelas << QStringList{QStringLiteral("CONSULTA"), s};
+    QStringList falhas;
+    int gravadas = 0;
+    for (const bool comDicionario : {true, false}) {
+        std::optional<tabelas_verdadeiras::DicionarioEm> semDicionario;
+        if (!comDicionario)
+            semDicionario.emplace(caminho("nenhum/pt_BR"));
+        for (const Importacao& imp : importacoes())
+            for (const bool utf8 : {false, true})
+                for (const QStringList& t : tabelas) {
+                    // The units take 20 characters of a description, the Brasíndice medicines 40:
+                    // longer lines are left out there, not cut into pieces of words.
+                    const qsizetype coluna = QString(imp.nome) == u"unidades"     ? 20
+                                             : QString(imp.nome) == u"brasindice" ? 40
+                                                                                  : 100;
+                    QStringList escrita;
+                    QList<QByteArray> bytes;
+                    for (const QString& l : t) {
+                        if (l.size() > coluna || l != l.trimmed())
+                            continue;
+                        escrita << l;
+                        bytes << (utf8 ? l.toUtf8() : ParaCp1252(l));
+                    }
+                    if (escrita.isEmpty())
+                        continue;
+                    if (!utf8 &&
+                        !std::all_of(escrita.cbegin(), escrita.cend(), tabelas_verdadeiras::CabeEmCp1252))
+                        continue;
+                    Esvazia();
+                    dialogos().limpa();
+                    respondeAVerdade(utf8 ? Codificacao::Utf8 : Codificacao::Cp1252);
+                    const bool importou = imp.importa(bytes);
+                    dialogos().aoMostrarMensagem = {};
+                    const QString onde =
+                        QStringLiteral("%1 %2 %3: %4")
+                            .arg(QString::fromLatin1(imp.nome), utf8 ? "UTF-8" : "Windows-1252",
+                                 comDicionario ? "com dicionário" : "sem dicionário", escrita.join(u'|'));
+                    if (!importou)
+                        falhas << onde + QStringLiteral(" não gravada: ") + dialogos().mensagens().join(u'|');
+                    else if (imp.guardadas() != escrita)
+                        falhas << onde + QStringLiteral(" gravada mudada: ") + imp.guardadas().join(u'|');
+                    else if (!utf8 && perguntaCodificacao().has_value())
+                        falhas << onde + QStringLiteral(" perguntada");
+                    else
+                        ++gravadas;
+                }
+    }
+    EXPECT_GE(gravadas, 500);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " falhas; as primeiras:\n"
+                                  << qPrintable(falhas.mid(0, 15).join(u'\n'));
+}
+
+// A Windows-1252 table whose bytes decide it (each accent a byte no UTF-8 sequence makes), through
+// every text import with the dictionary installed: stored as written, and the dictionary never
+// asked for, as before the rule of DOS text (a session that imports such tables never waits for
+// it): its words read in DOS as drawings ("SOLUÇÃO" is "SOLUÃ├O") or as letters no word of
+// Portuguese holds ("ação" is "aþÒo"). A DOS table whose words read as letters of Portuguese in
+// DOS ("CLÍNICA" is "CLÖNICA") asks it, and is refused.
+TEST_F(TextoDosNasImportacoes, TabelaWindows1252NaoPedeODicionario) {
+    const QStringList linhas = {"SOLUÇÃO FISIOLÓGICA",
+                                "INJEÇÃO",
+                                "AÇÚCAR",
+                                "CÁPSULA",
+                                "AÇÕES",
+                                "Índice",
+                                "café com leite",
+                                "LABORATÓRIO",
+                                "MÊS",
+                                "ÓLEO",
+                                "ÔNIBUS",
+                                "Ácido",
+                                "ação",
+                                "médico",
+                                "você",
+                                "ÀS 8H",
+                                "SAÚDE",
+                                "NÃO"};
+    QList<QByteArray> bytes;
+    for (const QString& l : linhas)
+        bytes << ParaCp1252(l);
+    for (const Importacao& imp : importacoes()) {
+        SCOPED_TRACE(imp.nome);
+        // The installed dictionary, not yet asked for.
+        const tabelas_verdadeiras::DicionarioEm dicionario(leitor_linhas::DicionarioPtBr());
+        Esvazia();
+        dialogos().limpa();
+        ASSERT_TRUE(imp.importa(bytes)) << dialogos().mensagens().join(u'|').toStdString();
+        EXPECT_EQ(imp.guardadas(), linhas);
+        EXPECT_FALSE(leitor_linhas::DicionarioPedido());
+        Esvazia();
+        dialogos().limpa();
+        EXPECT_FALSE(imp.importa({"CONSULTA", EmDos(QStringLiteral("CLÍNICA GERAL"), "CP850").value()}));
+        EXPECT_TRUE(dialogos().mensagens().join(u'|').contains(u"em DOS 850 esses bytes são \"CLÍNICA\""))
+            << dialogos().mensagens().join(u'|').toStdString();
+        EXPECT_TRUE(leitor_linhas::DicionarioPedido());
+    }
+}
+
+} // namespace texto_dos_teste
+} // namespace zub::teste
