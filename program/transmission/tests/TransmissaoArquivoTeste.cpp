@@ -479,7 +479,7 @@ TEST_F(Transmissao, PastasDeTrabalhoSoAsPropriasDoUsuario) {
          "A pasta de trabalho " + zub08tmp + " do programa pertence a outro usuário." + recusa, zub08tmp},
     };
     const auto limpa = [&] {
-        for (const QString& p : {pdftemp, zub08tmp, meus, aberta}) {
+        for (const QString& p : {pdftemp, zub08tmp, meus, aberta, app + "/sumiu"}) {
             if (QFileInfo(p).isDir() && !QFileInfo(p).isSymLink())
                 QDir(p).removeRecursively();
             else
@@ -490,6 +490,8 @@ TEST_F(Transmissao, PastasDeTrabalhoSoAsPropriasDoUsuario) {
         SCOPED_TRACE(c.caso);
         limpa();
         complementar();
+        contadorNubrixel = "41";
+        gravaGerenciador();
         ASSERT_TRUE(QDir().mkpath(meus));
         grava(meus + "/carta.pdf", "carta do usuário");
         grava(meus + "/nota.txt", "nota");
@@ -503,18 +505,20 @@ TEST_F(Transmissao, PastasDeTrabalhoSoAsPropriasDoUsuario) {
             continue; // only root can give a folder away
         const QStringList antes = RetratoDe(c.olhada);
         const QStringList envioAntes = RetratoDe(DirOrig);
+        const auto enviados = servidor->Enviados().size();
         dialogos().limpa();
         LimpaContextoErro();
         const QString alvo = pastaSMH + "SMH00123.035";
         EXPECT_NE(TransmiteArquivoSMH(alvo, pastaSMH), FimTransmissaoArquivo::Enviada);
         EXPECT_EQ(dialogos().mensagens(), QStringList{c.mensagem});
-        ASSERT_FALSE(dialogos().exibidas().isEmpty());
-        EXPECT_EQ(dialogos().exibidas().last().tipo, teste::Exibicao::Mensagem) << "a plain box";
+        EXPECT_TRUE(!dialogos().exibidas().isEmpty() &&
+                    dialogos().exibidas().last().tipo == teste::Exibicao::Mensagem)
+            << "a plain box";
         EXPECT_EQ(RetratoDe(c.olhada), antes);
         EXPECT_EQ(RetratoDe(DirOrig), envioAntes) << "nothing prepared to be sent";
         EXPECT_FALSE(QFileInfo::exists(app + "/sumiu")) << "nothing made where a link to nothing leads";
         EXPECT_EQ(contadorNubrixel, "41");
-        EXPECT_TRUE(servidor->Enviados().empty());
+        EXPECT_EQ(servidor->Enviados().size(), enviados) << "nothing sent";
     }
     limpa();
     // The user's own folders again: the same file goes.
@@ -1499,6 +1503,44 @@ TEST_F(EnvioPendenteTeste, ZipQueNaoPodeIrSozinhoEDitoComOSeuNome) {
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
     EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <" + dados("043") + "> e <" + zip("043") +
                                                   "> foram transmitidos com sucesso."});
+}
+
+// The zip of a resumed send is built again only in the program's own work folder: with "pdftemp" a
+// link to the PDF folder, the press says so in a plain box naming the link, no PDF there is deleted or
+// written, nothing is sent, and the send stays recorded; with the folder back, the next press goes on.
+TEST_F(EnvioPendenteTeste, ZipRefeitoSoNaPastaDeTrabalhoPropria) {
+    const QString arquivo = complementar();
+    interrompe(arquivo);
+    // A PDF replaced since: the zip is built again.
+    grava(caminhoPDF + "laudo2.PDF", QByteArray(3000, 'c'));
+    const QString pdftemp = QDir::cleanPath(pastaPDFTemp);
+    const QString pdfs = QDir::cleanPath(caminhoPDF);
+    ASSERT_TRUE(QDir(pdftemp).removeRecursively());
+    ASSERT_TRUE(QFile::link(pdfs, pdftemp));
+    const QStringList antes = RetratoDe(pdfs);
+    const auto enviados = servidor->Enviados().size();
+    dialogos().limpa();
+    LimpaContextoErro();
+    dialogos().responde(Resposta::OK);
+    EXPECT_NE(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"A pasta de trabalho " + pdftemp + " do programa é um link simbólico para «" +
+                          pdfs +
+                          "». O programa só esvazia e usa a sua própria pasta de trabalho: nada foi apagado "
+                          "nem gravado ali. Tire o que está nesse lugar (o programa fará a pasta de novo) e "
+                          "tente outra vez."});
+    EXPECT_EQ(RetratoDe(pdfs), antes);
+    EXPECT_EQ(servidor->Enviados().size(), enviados) << "nothing sent";
+    EXPECT_TRUE(QFile::exists(DirTrab + "SMHPendente.txt"));
+
+    ASSERT_TRUE(QFile::remove(pdftemp));
+    ASSERT_TRUE(QDir().mkpath(pdftemp));
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK).responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada)
+        << dialogos().mensagens().join("|").toStdString();
+    EXPECT_EQ(recebidos(dados()), 1);
+    EXPECT_EQ(recebidos(zip()), 1);
 }
 
 class RetomadaRecusada : public EnvioPendenteTeste, public ::testing::WithParamInterface<const char*> {};
