@@ -506,6 +506,7 @@ TEST_F(Transmissao, PastasDeTrabalhoSoAsPropriasDoUsuario) {
         const QStringList antes = RetratoDe(c.olhada);
         const QStringList envioAntes = RetratoDe(DirOrig);
         const auto enviados = servidor->Enviados().size();
+        const QString contador = contadorNubrixel;
         dialogos().limpa();
         LimpaContextoErro();
         const QString alvo = pastaSMH + "SMH00123.035";
@@ -517,7 +518,7 @@ TEST_F(Transmissao, PastasDeTrabalhoSoAsPropriasDoUsuario) {
         EXPECT_EQ(RetratoDe(c.olhada), antes);
         EXPECT_EQ(RetratoDe(DirOrig), envioAntes) << "nothing prepared to be sent";
         EXPECT_FALSE(QFileInfo::exists(app + "/sumiu")) << "nothing made where a link to nothing leads";
-        EXPECT_EQ(contadorNubrixel, "41");
+        EXPECT_EQ(contadorNubrixel, contador);
         EXPECT_EQ(servidor->Enviados().size(), enviados) << "nothing sent";
     }
     limpa();
