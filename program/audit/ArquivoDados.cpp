@@ -64,11 +64,9 @@ QString NomePDFTransmissao(TipoLista t, const LinhaLista& linha) {
 
 QString GeraArquivoDados(TipoLista t, const LinhasLista& linhas, const QString& arquivoSMHFinal, int conta,
                          QList<PDFPendente>* pares) {
-    EsvaziaPasta(pastaPDFTemp);
+    PreparaPastaTrabalho(pastaPDFTemp);
     const QString pasta = PastaTrabalhoDados();
-    EsvaziaPasta(pasta);
-    CriaPasta(pasta);
-    CriaPasta(pastaPDFTemp);
+    PreparaPastaTrabalho(pasta);
 
     QString campoNome;
     const qsizetype pos = arquivoSMHFinal.indexOf(sCodigoUsuarioPadrao);

@@ -231,12 +231,8 @@ QList<PDFPendente> geraArquivoNatural(const QString& caminhoOrigem, const QStrin
                                       const QString& nomeEnvio, const QByteArray* lido) {
     QList<PDFPendente> pares;
     EsvaziaPasta(pastaPDFTemp);
-    LimpaPastaTemp();
     // Owner-only from its making, as every folder the program makes; one that exists keeps its mode.
-    QString nivel, acima;
-    int err = 0;
-    if (!CriaPastaPorNiveis(PastaTrabalhoDados(), nivel, acima, err))
-        LancaErro(erros::CaminhoNaoEncontrado, PastaTrabalhoDados());
+    PreparaPastaTrabalho(PastaTrabalhoDados());
 
     EstadoConversao e;
     e.tipo = sTipoArquivoTransmissao;

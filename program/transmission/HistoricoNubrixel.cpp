@@ -43,19 +43,42 @@ QString Pad(const QString& s, int n) {
     return s.leftJustified(n, QLatin1Char(' '), true);
 }
 
-// The return file, emptied. The user's own regular file of one name is emptied where it stands and
-// keeps its mode and owner; anything else at its name (a link, a FIFO, a file with another name, one
-// that cannot be opened for writing) loses the name, and a new file is made owner-only whatever the
-// umask: it lists the provider's sent files.
+// The return file, emptied. It lists the provider's sent files, and an unsure counter is decided from
+// it: only the user's own regular file of one name (ImpedimentoArquivoProprio) is emptied where it
+// stands, and made owner-only. Another user's regular file is refused in words naming it and what it
+// is, and left exactly as it was. Anything else at its name (a link, a FIFO, the user's own file with
+// another name elsewhere) loses the name, and a new file is made owner-only whatever the umask.
 void CriaArquivoRetorno(const QString& arquivo) {
     const QByteArray nome = QFile::encodeName(arquivo);
+    const auto recusa = [&](const QString& porque) {
+        throw Erro(
+            RecusaExplicada,
+            QStringLiteral("O arquivo do histórico de transmissões ") + arquivo + QLatin1Char(' ') + porque +
+                QStringLiteral(" Ele guarda a lista dos arquivos enviados pelo prestador, e o programa "
+                               "só usa o arquivo do próprio usuário: nada foi gravado nele, e ele "
+                               "continua como estava. Peça a quem o fez que o apague (ou apague-o) e "
+                               "consulte de novo."));
+    };
     struct stat st {};
     if (::lstat(nome.constData(), &st) == 0) {
-        if (S_ISREG(st.st_mode) && st.st_nlink == 1) {
+        if (S_ISREG(st.st_mode) && st.st_uid != ::geteuid())
+            recusa(ImpedimentoArquivoProprio(arquivo));
+        if (ImpedimentoArquivoProprio(arquivo).isEmpty()) {
             const int fd =
-                ::open(nome.constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+                ::open(nome.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
             if (fd >= 0) {
+                // The file opened is the one looked at, still the user's own of one name.
+                struct stat aberto {};
+                if (::fstat(fd, &aberto) != 0 || aberto.st_dev != st.st_dev || aberto.st_ino != st.st_ino ||
+                    !S_ISREG(aberto.st_mode) || aberto.st_uid != ::geteuid() || aberto.st_nlink != 1) {
+                    ::close(fd);
+                    const QString porque = ImpedimentoArquivoProprio(arquivo);
+                    recusa(porque.isEmpty() ? QStringLiteral("mudou enquanto era aberto.") : porque);
+                }
+                const bool feito = ::ftruncate(fd, 0) == 0 && ::fchmod(fd, 0600) == 0;
                 ::close(fd);
+                if (!feito)
+                    LancaErro(erros::AcessoNegado, arquivo);
                 return;
             }
         }

@@ -4,6 +4,7 @@
 #include "plataforma/Erro.h"
 #include "plataforma/TravaPresenca.h"
 #include "program/core/Globais.h"
+#include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/transmission/EstadoNubrixel.h"
 
@@ -541,15 +542,101 @@ QString PastaTrabalhoDados() {
     return caminhoAplicacao + QStringLiteral("zub08tmp/");
 }
 
+namespace {
+
+// What stands at a work folder's name when it is no folder, as words that follow its path.
+QString TextoNaoPasta(const QString& nome, const struct stat& st) {
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("é um link simbólico para «") + QFile::symLinkTarget(nome) +
+               QStringLiteral("».");
+    const QString oque = S_ISREG(st.st_mode)    ? QStringLiteral("é um arquivo")
+                         : S_ISFIFO(st.st_mode) ? QStringLiteral("é um FIFO (pipe nomeado)")
+                         : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? QStringLiteral("é um dispositivo")
+                         : S_ISSOCK(st.st_mode)                       ? QStringLiteral("é um socket")
+                                                                      : QStringLiteral("é algo");
+    return oque + QStringLiteral(", e não uma pasta.");
+}
+
+[[noreturn]] void RecusaPastaTrabalho(const QString& nome, const QString& porque) {
+    throw Erro(RecusaExplicada,
+               QStringLiteral("A pasta de trabalho ") + nome + QStringLiteral(" do programa ") + porque +
+                   QStringLiteral(" O programa só esvazia e usa a sua própria pasta de trabalho: nada foi "
+                                  "apagado nem gravado ali. Tire o que está nesse lugar (o programa fará a "
+                                  "pasta de novo) e tente outra vez."));
+}
+
+} // namespace
+
 void EsvaziaPasta(const QString& pasta) {
-    const QDir d(pasta);
-    if (pasta.isEmpty() || !d.exists())
+    if (pasta.isEmpty())
         return;
-    for (const QFileInfo& f : d.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
-        if (!f.isSymLink() && f.isFile() && !QFile::remove(f.absoluteFilePath()))
-            throw Erro(erros::AcessoNegado,
-                       QStringLiteral("Não foi possível apagar o arquivo ") + f.absoluteFilePath());
+    // Named without a final "/": a name that ends in one is followed when it is a link.
+    const QString nome = QDir::cleanPath(pasta);
+    const QByteArray nativo = QFile::encodeName(nome);
+    // Opened once, without following a link at its name; everything below goes through this handle,
+    // so that what is emptied is the folder that was checked, whatever is put at the name meanwhile.
+    const int fd =
+        ::open(nativo.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        struct stat st {};
+        if (::lstat(nativo.constData(), &st) != 0) {
+            // Nothing there: an empty folder.
+            if (errno == ENOENT)
+                return;
+            throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível examinar a pasta ") + nome +
+                                                QStringLiteral(" (") + TextoCausa(errno) + QLatin1Char(')'));
+        }
+        if (!S_ISDIR(st.st_mode))
+            RecusaPastaTrabalho(nome, TextoNaoPasta(nome, st));
+        throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível abrir a pasta ") + nome +
+                                            QStringLiteral(" (") + TextoCausa(err) + QLatin1Char(')'));
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        RecusaPastaTrabalho(nome, QStringLiteral("pertence a outro usuário."));
+    }
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        const int err = errno;
+        ::close(fd);
+        throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível abrir a pasta ") + nome +
+                                            QStringLiteral(" (") + TextoCausa(err) + QLatin1Char(')'));
+    }
+    // The names first, then the removals: a folder is not changed while it is read.
+    QList<QByteArray> comuns;
+    while (const dirent* e = ::readdir(d)) {
+        struct stat es {};
+        if (::fstatat(::dirfd(d), e->d_name, &es, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(es.st_mode))
+            comuns << QByteArray(e->d_name);
+    }
+    for (const QByteArray& c : std::as_const(comuns)) {
+        if (::unlinkat(::dirfd(d), c.constData(), 0) != 0 && errno != ENOENT) {
+            const int err = errno;
+            ::closedir(d);
+            throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível apagar o arquivo ") + nome +
+                                                QLatin1Char('/') + QFile::decodeName(c) +
+                                                QStringLiteral(" (") + TextoCausa(err) + QLatin1Char(')'));
+        }
+    }
+    ::closedir(d);
+}
+
+void PreparaPastaTrabalho(const QString& pasta) {
+    QString nivel, acima;
+    int err = 0;
+    if (!CriaPastaPorNiveis(pasta, nivel, acima, err))
+        throw Erro(RecusaExplicada, QStringLiteral("A pasta de trabalho ") + QDir::cleanPath(pasta) +
+                                        QStringLiteral(" do programa não pode ser criada: ") +
+                                        MotivoPastaNaoCriada(nivel, acima, err) +
+                                        QStringLiteral(" Nada foi apagado nem gravado ali."));
+    EsvaziaPasta(pasta);
+}
+
+QString MotivoPastaNaoCriada(const QString& nivel, const QString& acima, int err) {
+    return QStringLiteral("não é possível criar ") + nivel + QStringLiteral(" em ") + acima +
+           QStringLiteral(" (") + TextoCausa(err) + QStringLiteral(").");
 }
 
 void LimpaPastaTemp() {

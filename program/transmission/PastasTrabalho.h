@@ -4,7 +4,7 @@
 // the client's outgoing folder and on names that come from files.
 //
 // Error style: raises zub::Erro (a file that cannot be deleted); the caller's error window
-// takes it.
+// takes it, or a plain box for a refusal in the program's words.
 #pragma once
 
 #include <QString>
@@ -16,9 +16,21 @@ namespace zub {
 QString PastaTrabalhoDados();
 
 // Deletes the regular files of one of the program's own work folders ("zub08tmp/", "pdftemp/");
-// links and subfolders stay. A missing folder is empty. Never for a folder the client's
-// parameter file names: those lose only the program's files (LimpaPastaCliente).
+// links and subfolders stay. A missing folder is empty. Only the user's own folder is emptied: it is
+// opened once without following a link at its name, and emptied through that handle. Anything else
+// at the name (a link, a file, a FIFO, another user's folder) is refused in words naming it
+// (RecusaExplicada: a plain box), with nothing deleted. Never for a folder the client's parameter
+// file names: those lose only the program's files (LimpaPastaCliente).
 void EsvaziaPasta(const QString& pasta);
+
+// Makes the work folder `pasta` when it is missing (owner-only, CriaPastaPorNiveis) and empties it
+// (EsvaziaPasta). A folder that cannot be made is refused in words naming the level that could not
+// be made and why (RecusaExplicada), with nothing deleted or written.
+void PreparaPastaTrabalho(const QString& pasta);
+
+// Why a folder could not be made, in words: the level `nivel`, the folder `acima` it was to be made
+// in, and the cause `err` (errno), as CriaPastaPorNiveis gives them.
+QString MotivoPastaNaoCriada(const QString& nivel, const QString& acima, int err);
 
 // Empties "zub08tmp/" of the program folder.
 void LimpaPastaTemp();

@@ -7,6 +7,7 @@
 #include "program/audit/tests/ApoioAudit.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
+#include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 
 #include <QDir>
@@ -177,6 +178,44 @@ TEST_F(Dados, EsvaziarUmaPastaApagaSoArquivosComuns) {
     EXPECT_EQ(leArquivo("fora.pdf"), "fora") << "a link is not followed";
     EXPECT_TRUE(QFile::exists(caminho("envio/sub/fica")));
     EsvaziaPasta(caminho("nao-existe/"));
+}
+
+// The audit's and appeal's data file and PDF copies go only into the program's own work folders: a
+// link at "pdftemp" or "zub08tmp" (to a folder of the clerk's, to the audit's PDF folder) is refused
+// in the program's words naming it, and nothing where it leads is deleted or written.
+TEST_F(Dados, DadosSoNasPastasDeTrabalhoProprias) {
+    criaPDF(TipoLista::Auditoria, "doc1.pdf");
+    const QString pdfs = QDir::cleanPath(caminhoAuditoria);
+    const QString meus = caminho("meus");
+    QDir().mkpath(meus);
+    gravaArquivo("meus/carta.pdf", "carta");
+    const struct {
+        const char* pasta;
+        QString alvo;
+    } casos[] = {{"pdftemp", meus}, {"pdftemp", pdfs}, {"zub08tmp", meus}, {"zub08tmp", pdfs}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.pasta) + " -> " + c.alvo.toStdString());
+        const QString nome = caminho(QString::fromLatin1(c.pasta));
+        QDir(nome).removeRecursively();
+        QFile::remove(nome);
+        ASSERT_TRUE(QFile::link(c.alvo, nome));
+        const QStringList antes =
+            QDir(c.alvo).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QByteArray carta = leArquivo("meus/carta.pdf");
+        try {
+            GeraArquivoDados(TipoLista::Auditoria, {auditoria("00000000003", "doc1.pdf")}, nomeFinal("SMHT"),
+                             1);
+            ADD_FAILURE() << "gerado";
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.numero(), RecusaExplicada);
+            EXPECT_TRUE(e.descricao().startsWith("A pasta de trabalho " + nome +
+                                                 " do programa é um link simbólico para «" + c.alvo + "»."))
+                << e.descricao().toStdString();
+        }
+        EXPECT_EQ(QDir(c.alvo).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), antes);
+        EXPECT_EQ(leArquivo("meus/carta.pdf"), carta);
+        QFile::remove(nome);
+    }
 }
 
 } // namespace

@@ -197,6 +197,43 @@ TEST_F(CopiaRestauravelTeste, RestauracaoSoGravaOndeOSistemaLe) {
     EXPECT_EQ(leArquivo("Dados/Cod123/ZubWin.Mdb"), leArquivo("Dados/Cod000123/ZubWin.Mdb"));
 }
 
+// The files of a provider the configuration database does not name (a provider removed since the
+// backup, or one of another installation) are restored as the archive holds them: nothing ties an
+// archive to the providers registered. Only a copy of a provider's database that the program would
+// never read is left out, saying why; everything beside it comes back, in folders made for it.
+TEST_F(CopiaRestauravelTeste, PrestadorQueAConfiguracaoNaoNomeiaERestaurado) {
+    const QByteArray banco = bancoSemNotas();
+    const struct {
+        const char* caso;
+        bool cadastradoAntes; // registered once, and removed before the restore
+        const char* pasta;
+    } casos[] = {
+        {"código que nunca foi cadastrado", false, "Cod000777"},
+        {"prestador descadastrado depois da cópia", true, "Cod000456"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.cadastradoAntes) {
+            cadastra(QStringLiteral("000456"), QStringLiteral("Laboratório Antigo"));
+            descadastra(QStringLiteral("000456"));
+        }
+        const QString p = QString::fromLatin1(c.pasta);
+        EscreveZipForjado(caminho("forjada.zip"), {{(p + "/anexos/laudo.txt").toUtf8(), "laudo do outro"},
+                                                   {(p + "/SMH00777.035").toUtf8(), "arquivo SMH do outro"},
+                                                   {(p + "/ZubWin.Mdb").toUtf8(), banco}});
+        Registra a;
+        const ResultadoCopia r = RestauraCopiaSeguranca(caminho("forjada.zip"), dados(),
+                                                        ListaCopia(caminho("forjada.zip")).entradas, a);
+        EXPECT_EQ(r.arquivos, 2) << a.falhas.join(' ').toStdString();
+        EXPECT_EQ(a.falhas, QStringList{p + QStringLiteral("/ZubWin.Mdb:%1").arg(motivoZip::ForaDoLugar)});
+        EXPECT_EQ(leArquivo("Dados/" + p + "/anexos/laudo.txt"), "laudo do outro");
+        EXPECT_EQ(leArquivo("Dados/" + p + "/SMH00777.035"), "arquivo SMH do outro");
+        EXPECT_FALSE(QFileInfo::exists(caminho("Dados/" + p + "/ZubWin.Mdb")));
+        // The provider that is open stays as it was.
+        EXPECT_EQ(leArquivo("Dados/Cod000123/anexos/laudo.txt"), "laudo");
+    }
+}
+
 // The data folder holds names the restore would refuse, or could not give back whole: the
 // backup leaves each one out and names it (the one the program reads kept of two spellings),
 // and what it holds comes back whole, restored in place and into an empty data folder (a new

@@ -38,6 +38,21 @@ protected:
         ASSERT_GE(fd, 0) << relativo.toStdString();
         m_vivos << fd;
     }
+    // A restore of a backup that holds the provider's report with new contents: it is restored, and
+    // nothing else is refused.
+    void restauraLaudoNovo() {
+        const QString zip = caminho("copia.zip");
+        EscreveZipForjado(zip, {{"Cod000123/anexos/laudo.txt", "laudo novo"}});
+        struct : AcompanhaZip {
+            QStringList falhas;
+            void naoPodeRestaurar(const QString& n, int m) override {
+                falhas << n + QStringLiteral(":%1").arg(m);
+            }
+        } a;
+        const ResultadoCopia r = RestauraCopiaSeguranca(zip, PastaDados(), ListaCopia(zip).entradas, a);
+        EXPECT_EQ(r.arquivos, 1) << a.falhas.join(' ').toStdString();
+        EXPECT_EQ(leArquivo("Dados/Cod000123/anexos/laudo.txt"), "laudo novo");
+    }
     QStringList obras(const QString& pastaRelativa, const QString& filtro) const {
         return QDir(caminho(pastaRelativa)).entryList({filtro}, QDir::Files | QDir::Hidden, QDir::Name);
     }
@@ -77,17 +92,7 @@ TEST_F(Sobras, ARestauracaoTiraAsObrasDeRestauracoesMortas) {
     ASSERT_EQ(::symlink(QFile::encodeName(caminho("fora")).constData(),
                         QFile::encodeName(caminho("Dados/Cod000999")).constData()),
               0);
-    const QString zip = caminho("copia.zip");
-    EscreveZipForjado(zip, {{"Cod000123/anexos/laudo.txt", "laudo novo"}});
-    struct : AcompanhaZip {
-        QStringList falhas;
-        void naoPodeRestaurar(const QString& n, int m) override {
-            falhas << n + QStringLiteral(":%1").arg(m);
-        }
-    } a;
-    const ResultadoCopia r = RestauraCopiaSeguranca(zip, PastaDados(), ListaCopia(zip).entradas, a);
-    EXPECT_EQ(r.arquivos, 1) << a.falhas.join(' ').toStdString();
-    EXPECT_EQ(leArquivo("Dados/Cod000123/anexos/laudo.txt"), "laudo novo");
+    restauraLaudoNovo();
     // Emptied work folders go.
     EXPECT_FALSE(QFileInfo::exists(caminho(obrasAnexos)));
     EXPECT_FALSE(QFileInfo::exists(caminho("Dados/.zubwin-restauracao")));
@@ -98,6 +103,42 @@ TEST_F(Sobras, ARestauracaoTiraAsObrasDeRestauracoesMortas) {
     usuario.sort();
     EXPECT_EQ(obras("Dados/Cod000123/anexos", "*restaurando*"), usuario);
     EXPECT_EQ(obras("fora/.zubwin-restauracao", "*restaurando*"), QStringList{"laudo.txt.restaurando-1"});
+}
+
+// Links in the data folder are never followed by the clean-up of dead restores: a link at a work
+// folder's name, or to a folder that holds one, leads out of the data folder to files that are not the
+// restore's to remove (the work files there stay, and so does the link); the restore itself goes on.
+TEST_F(Sobras, ALimpezaDasRestauracoesNaoSegueLinks) {
+    gravaLaudo();
+    const struct {
+        const char* caso;
+        const char* link;  // relative to the test folder
+        const char* alvo;  // the folder it leads to, relative to the test folder
+        const char* obras; // the folder where the dead work files are, relative to the test folder
+    } casos[] = {
+        {"link com o nome da pasta de obras, na pasta de dados", "Dados/.zubwin-restauracao", "fora1",
+         "fora1"},
+        {"link com o nome da pasta de obras, na pasta do prestador", "Dados/Cod000123/.zubwin-restauracao",
+         "fora2", "fora2"},
+        {"link para uma pasta que tem uma pasta de obras", "Dados/Cod000123/anexos/velhos", "fora3",
+         "fora3/.zubwin-restauracao"},
+    };
+    for (const auto& c : casos) {
+        QDir().mkpath(caminho(QString::fromLatin1(c.obras)));
+        morto(QString::fromLatin1(c.obras) + "/laudo.txt.restaurando-1");
+        morto(QString::fromLatin1(c.obras) + "/ZubWin.Mdb.restaurando-2");
+        ASSERT_EQ(::symlink(QFile::encodeName(caminho(QString::fromLatin1(c.alvo))).constData(),
+                            QFile::encodeName(caminho(QString::fromLatin1(c.link))).constData()),
+                  0)
+            << c.caso;
+    }
+    restauraLaudoNovo();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(obras(QString::fromLatin1(c.obras), "*restaurando*"),
+                  (QStringList{"ZubWin.Mdb.restaurando-2", "laudo.txt.restaurando-1"}));
+        EXPECT_TRUE(QFileInfo(caminho(QString::fromLatin1(c.link))).isSymLink());
+    }
 }
 
 TEST_F(Sobras, OArquivamentoTiraAsObrasDeArquivamentosMortos) {

@@ -173,9 +173,9 @@ protected:
 };
 
 // What stands at the parameter file's name and cannot be read (a FIFO no one writes to, a link to a
-// device that never ends, a file past the bound of a settings file): no entry waits or reads without
-// end; each tells it in a plain box naming the file and what it is, and it is left as it was. The
-// start-up adds no refusal of the library's for the client it could not prepare.
+// device that never ends, a link to nothing, a file past the bound of a settings file): no entry waits or
+// reads without end; each tells it in a plain box naming the file and what it is, and it is left as it was.
+// The start-up adds no refusal of the library's for the client it could not prepare.
 TEST_F(ArquivoParametros, OQueNaoSeLeNuncaEsperaEEDitoNumaCaixa) {
     const teste::SemEsperaSemFim prazo;
     const struct {
@@ -187,6 +187,10 @@ TEST_F(ArquivoParametros, OQueNaoSeLeNuncaEsperaEEDitoNumaCaixa) {
          "é um FIFO (pipe nomeado), e não um arquivo comum."},
         {"link para /dev/zero", [](const QString& a) { return QFile::link("/dev/zero", a); },
          "é um dispositivo, e não um arquivo comum."},
+        // A link to nothing is there: told as the link it is, never as a file not found.
+        {"link para nada",
+         [](const QString& a) { return QFile::link(QFileInfo(a).absolutePath() + "/sumiu.xml", a); },
+         "/sumiu.xml», que não existe."},
         {"arquivo enorme",
          [](const QString& a) {
              QFile f(a);

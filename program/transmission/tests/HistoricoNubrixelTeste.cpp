@@ -86,43 +86,88 @@ protected:
     }
 };
 
-// The return file lists the provider's sent files: one the program makes is owner-only whatever the
-// umask; the user's own that was there keeps its mode, and another user's its mode and owner (as
-// root), as the client folder does; either way it holds this query's pages alone.
-TEST_F(Historico, ArquivoDeRetornoNovoSoDoDonoOQueExisteFicaComoEstava) {
+// The return file lists the provider's sent files, and an unsure counter is decided from it: one the
+// program makes is owner-only whatever the umask; the user's own of one name is used where it stands,
+// narrowed to owner-only; the user's own with another name elsewhere loses this name (the other keeps
+// its bytes); another user's file (as root) is refused in a plain box naming it, and stays exactly as
+// it was (inode, bytes, mode, owner), and the query asks the server nothing. Whatever is used holds this
+// query's pages alone.
+TEST_F(Historico, ArquivoDeRetornoSoODoProprioUsuario) {
     const teste::UmaskDoTeste usual(022);
     const QString arquivo = caminhoNubrixel + "qntretorno.xml";
+    const QString outroNome = caminho("outro-nome.xml");
     const struct {
         const char* nome;
-        int modo;       // -1: no file before
-        bool outroDono; // given to another user (root only)
-        int modoDepois;
+        int modo;        // -1: no file before
+        bool outroDono;  // given to another user (root only)
+        bool linkFisico; // a second name elsewhere
+        bool recusado;
     } casos[] = {
-        {"nenhum arquivo", -1, false, 0600},
-        {"arquivo do usuário legível pelo grupo", 0640, false, 0640},
-        {"arquivo de outro usuário", 0666, true, 0666},
+        {"nenhum arquivo", -1, false, false, false},
+        {"arquivo do usuário legível pelo grupo", 0640, false, false, false},
+        {"arquivo do usuário da versão anterior", 0644, false, false, false},
+        {"arquivo do usuário com outro nome em outro lugar", 0644, false, true, false},
+        {"arquivo de outro usuário", 0666, true, false, true},
+        {"arquivo de outro usuário só dele", 0600, true, false, true},
+        {"arquivo de outro usuário com outro nome em outro lugar", 0666, true, true, true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         QFile::remove(arquivo);
+        QFile::remove(outroNome);
         if (c.modo >= 0) {
             QFile f(arquivo);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("de antes\r\n");
             f.close();
             ASSERT_EQ(::chmod(QFile::encodeName(arquivo).constData(), mode_t(c.modo)), 0);
+            if (c.linkFisico) {
+                ASSERT_EQ(
+                    ::link(QFile::encodeName(arquivo).constData(), QFile::encodeName(outroNome).constData()),
+                    0);
+            }
             if (c.outroDono && !teste::DaAOutroUsuario(arquivo))
                 continue; // only root can give a file away
         }
-        const teste::ModoDono antes = teste::ModoDonoDe(arquivo);
+        struct stat antes {};
+        const bool havia = ::lstat(QFile::encodeName(arquivo).constData(), &antes) == 0;
+        const teste::ModoDono donoAntes = teste::ModoDonoDe(arquivo);
         respondeComPaginas(ConsultaEnviados, {Pagina1});
+        const auto pedidos = pedidosDe(ConsultaEnviados).size();
+        dialogos().limpa();
+        LimpaContextoErro();
         HistoricoNubrixel h;
-        h.ConsultaHistoricoNubrixel("e", true);
-        teste::ModoDono esperado{c.modoDepois, ::geteuid(), ::getegid()};
-        if (c.modo >= 0)
-            esperado = {c.modoDepois, antes.uid, antes.gid};
-        EXPECT_EQ(teste::ModoDonoDe(arquivo), esperado);
+        Tenta("Consulta", [&] { h.ConsultaHistoricoNubrixel("e", true); });
+        if (c.recusado) {
+            EXPECT_EQ(
+                dialogos().mensagens(),
+                QStringList{"O arquivo do histórico de transmissões " + arquivo +
+                            " pertence a outro usuário. Ele guarda a lista dos arquivos enviados pelo "
+                            "prestador, e o programa só usa o arquivo do próprio usuário: nada foi "
+                            "gravado nele, e ele continua como estava. Peça a quem o fez que o apague (ou "
+                            "apague-o) e consulte de novo."});
+            ASSERT_FALSE(dialogos().exibidas().isEmpty());
+            EXPECT_EQ(dialogos().exibidas().last().tipo, teste::Exibicao::Mensagem) << "a plain box";
+            struct stat depois {};
+            ASSERT_EQ(::lstat(QFile::encodeName(arquivo).constData(), &depois), 0);
+            EXPECT_EQ(depois.st_ino, antes.st_ino);
+            EXPECT_EQ(teste::ModoDonoDe(arquivo), donoAntes);
+            EXPECT_EQ(LeArquivo(arquivo), "de antes\r\n");
+            EXPECT_EQ(pedidosDe(ConsultaEnviados).size(), pedidos) << "the server was not asked";
+            EXPECT_TRUE(h.arquivos().isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(dialogos().mensagens().isEmpty()) << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(teste::ModoDonoDe(arquivo), (teste::ModoDono{0600, ::geteuid(), ::getegid()}));
         EXPECT_EQ(LeArquivo(arquivo).toStdString(), Pagina1);
+        if (havia && !c.linkFisico) {
+            struct stat depois {};
+            ASSERT_EQ(::lstat(QFile::encodeName(arquivo).constData(), &depois), 0);
+            EXPECT_EQ(depois.st_ino, antes.st_ino) << "the user's own file is used where it stands";
+        }
+        if (c.linkFisico) {
+            EXPECT_EQ(LeArquivo(outroNome), "de antes\r\n") << "the other name is not written";
+        }
     }
 }
 

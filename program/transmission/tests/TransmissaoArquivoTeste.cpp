@@ -7,6 +7,7 @@
 #include "program/core/Globais.h"
 #include "program/core/MarcadorCritica.h"
 #include "program/core/Nubrixel.h"
+#include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/transmission/ArquivoNatural.h"
 #include "program/transmission/ContadorNubrixel.h"
@@ -19,6 +20,7 @@
 #include "program/transmission/tests/AmbienteTransmissao.h"
 #include "program/transmission/tests/FimServidorFalso.h"
 #include "qnt500/include/qnt500.h"
+#include "testsupport/ModoDono.h"
 #include "testsupport/programa/ProcessoMorto.h"
 
 #include <QDir>
@@ -366,6 +368,168 @@ TEST_F(Transmissao, RecusasNadaMudam) {
         }
     }
     (void)arquivo;
+}
+
+// What stands at a name, as the clerk would miss it: its kind, mode, owner and inode, a link's target,
+// a file's bytes; and for a real folder, the same of each entry inside it.
+QStringList RetratoDe(const QString& nome) {
+    const auto um = [](const QString& c) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(c).constData(), &st) != 0)
+            return QStringLiteral("(nada)");
+        QString r = QStringLiteral("%1 modo 0%2 dono %3 inode %4")
+                        .arg(QFileInfo(c).fileName())
+                        .arg(st.st_mode, 0, 8)
+                        .arg(st.st_uid)
+                        .arg(st.st_ino);
+        if (S_ISLNK(st.st_mode))
+            r += QStringLiteral(" -> ") + QFile::symLinkTarget(c);
+        QFile f(c);
+        if (S_ISREG(st.st_mode) && f.open(QIODevice::ReadOnly))
+            r += QStringLiteral(" «") + QString::fromUtf8(f.readAll()) + QStringLiteral("»");
+        return r;
+    };
+    QStringList r{um(nome)};
+    const QFileInfo fi(nome);
+    if (fi.isDir() && !fi.isSymLink())
+        for (const QFileInfo& f : QDir(nome).entryInfoList(
+                 QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+            r << um(f.absoluteFilePath());
+    return r;
+}
+
+// The work folders "pdftemp" and "zub08tmp" of the program folder are emptied and written only when
+// they are the user's own real folder: a link at either name (to a folder of the clerk's, to the PDF
+// folder, to another user's open folder, to nothing), a file, a FIFO or another user's folder is told
+// in a plain box naming it and what it is; nothing is deleted or written where it leads, nothing is
+// sent, and the counter stays. A "zub08tmp" that cannot be made says the level and the cause.
+TEST_F(Transmissao, PastasDeTrabalhoSoAsPropriasDoUsuario) {
+    const QString app = QDir::cleanPath(caminhoAplicacao);
+    const QString pdftemp = app + "/pdftemp";
+    const QString zub08tmp = app + "/zub08tmp";
+    const QString meus = caminho("meus");
+    const QString aberta = caminho("aberta");
+    const QString pdfs = QDir::cleanPath(caminhoPDF);
+    const QString recusa = " O programa só esvazia e usa a sua própria pasta de trabalho: nada foi apagado "
+                           "nem gravado ali. Tire o que está nesse lugar (o programa fará a pasta de novo) e "
+                           "tente outra vez.";
+    const QString naoCriada = "A pasta de trabalho " + zub08tmp +
+                              " do programa não pode ser criada: não é "
+                              "possível criar " +
+                              zub08tmp + " em " + app +
+                              " (já existe um item com esse nome). Nada foi apagado nem gravado ali.";
+    const auto link = [](const QString& alvo, const QString& nome) {
+        return ::symlink(QFile::encodeName(alvo).constData(), QFile::encodeName(nome).constData()) == 0;
+    };
+    const auto arquivo = [&](const QString& nome) {
+        grava(nome, "do usuário");
+        return true;
+    };
+    const struct {
+        const char* caso;
+        std::function<bool()> prepara; // false: cannot be made here (another user's folder: root only)
+        QString mensagem;
+        QString olhada; // what must stay as it was (a folder with what it holds)
+    } casos[] = {
+        {"pdftemp link para uma pasta do usuário", [&] { return link(meus, pdftemp); },
+         "A pasta de trabalho " + pdftemp + " do programa é um link simbólico para «" + meus + "»." + recusa,
+         meus},
+        {"pdftemp link para a pasta dos PDFs", [&] { return link(pdfs, pdftemp); },
+         "A pasta de trabalho " + pdftemp + " do programa é um link simbólico para «" + pdfs + "»." + recusa,
+         pdfs},
+        {"pdftemp link com barra para a pasta dos PDFs", [&] { return link(pdfs + "/", pdftemp); },
+         "A pasta de trabalho " + pdftemp + " do programa é um link simbólico para «" + pdfs + "»." + recusa,
+         pdfs},
+        {"pdftemp link para nada", [&] { return link(app + "/sumiu", pdftemp); },
+         "A pasta de trabalho " + pdftemp + " do programa é um link simbólico para «" + app + "/sumiu»." +
+             recusa,
+         pdftemp},
+        {"pdftemp arquivo", [&] { return arquivo(pdftemp); },
+         "A pasta de trabalho " + pdftemp + " do programa é um arquivo, e não uma pasta." + recusa, pdftemp},
+        {"pdftemp FIFO", [&] { return ::mkfifo(QFile::encodeName(pdftemp).constData(), 0600) == 0; },
+         "A pasta de trabalho " + pdftemp + " do programa é um FIFO (pipe nomeado), e não uma pasta." +
+             recusa,
+         pdftemp},
+        {"pdftemp de outro usuário",
+         [&] {
+             return QDir().mkpath(pdftemp) && arquivo(pdftemp + "/dele.pdf") &&
+                    teste::DaAOutroUsuario(pdftemp + "/dele.pdf") && teste::DaAOutroUsuario(pdftemp);
+         },
+         "A pasta de trabalho " + pdftemp + " do programa pertence a outro usuário." + recusa, pdftemp},
+        {"zub08tmp link para uma pasta do usuário", [&] { return link(meus, zub08tmp); },
+         "A pasta de trabalho " + zub08tmp + " do programa é um link simbólico para «" + meus + "»." + recusa,
+         meus},
+        {"zub08tmp link para a pasta aberta de outro usuário",
+         [&] {
+             return QDir().mkpath(aberta) && arquivo(aberta + "/dele.txt") &&
+                    ::chmod(QFile::encodeName(aberta).constData(), 01777) == 0 &&
+                    teste::DaAOutroUsuario(aberta + "/dele.txt") && teste::DaAOutroUsuario(aberta) &&
+                    link(aberta, zub08tmp);
+         },
+         "A pasta de trabalho " + zub08tmp + " do programa é um link simbólico para «" + aberta + "»." +
+             recusa,
+         aberta},
+        {"zub08tmp arquivo", [&] { return arquivo(zub08tmp); }, naoCriada, zub08tmp},
+        {"zub08tmp FIFO", [&] { return ::mkfifo(QFile::encodeName(zub08tmp).constData(), 0600) == 0; },
+         naoCriada, zub08tmp},
+        {"zub08tmp de outro usuário",
+         [&] {
+             return QDir().mkpath(zub08tmp) && arquivo(zub08tmp + "/dele.txt") &&
+                    teste::DaAOutroUsuario(zub08tmp + "/dele.txt") && teste::DaAOutroUsuario(zub08tmp);
+         },
+         "A pasta de trabalho " + zub08tmp + " do programa pertence a outro usuário." + recusa, zub08tmp},
+    };
+    const auto limpa = [&] {
+        for (const QString& p : {pdftemp, zub08tmp, meus, aberta, app + "/sumiu"}) {
+            if (QFileInfo(p).isDir() && !QFileInfo(p).isSymLink())
+                QDir(p).removeRecursively();
+            else
+                QFile::remove(p);
+        }
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        limpa();
+        complementar();
+        contadorNubrixel = "41";
+        gravaGerenciador();
+        ASSERT_TRUE(QDir().mkpath(meus));
+        grava(meus + "/carta.pdf", "carta do usuário");
+        grava(meus + "/nota.txt", "nota");
+        ASSERT_TRUE(QDir().mkpath(pdftemp));
+        ASSERT_TRUE(QDir().mkpath(zub08tmp));
+        if (QString(c.caso).startsWith("pdftemp"))
+            QDir(pdftemp).removeRecursively();
+        else
+            QDir(zub08tmp).removeRecursively();
+        if (!c.prepara())
+            continue; // only root can give a folder away
+        const QStringList antes = RetratoDe(c.olhada);
+        const QStringList envioAntes = RetratoDe(DirOrig);
+        const auto enviados = servidor->Enviados().size();
+        const QString contador = contadorNubrixel;
+        dialogos().limpa();
+        LimpaContextoErro();
+        const QString alvo = pastaSMH + "SMH00123.035";
+        EXPECT_NE(TransmiteArquivoSMH(alvo, pastaSMH), FimTransmissaoArquivo::Enviada);
+        EXPECT_EQ(dialogos().mensagens(), QStringList{c.mensagem});
+        EXPECT_TRUE(!dialogos().exibidas().isEmpty() &&
+                    dialogos().exibidas().last().tipo == teste::Exibicao::Mensagem)
+            << "a plain box";
+        EXPECT_EQ(RetratoDe(c.olhada), antes);
+        EXPECT_EQ(RetratoDe(DirOrig), envioAntes) << "nothing prepared to be sent";
+        EXPECT_FALSE(QFileInfo::exists(app + "/sumiu")) << "nothing made where a link to nothing leads";
+        EXPECT_EQ(contadorNubrixel, contador);
+        EXPECT_EQ(servidor->Enviados().size(), enviados) << "nothing sent";
+    }
+    limpa();
+    // The user's own folders again: the same file goes.
+    ASSERT_TRUE(QDir().mkpath(pdftemp));
+    complementar();
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK).responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(pastaSMH + "SMH00123.035", pastaSMH), FimTransmissaoArquivo::Enviada)
+        << dialogos().mensagens().join("|").toStdString();
 }
 
 // The data file went and its zip did not, refused by the insurer or lost with its connection: the
@@ -1341,6 +1505,44 @@ TEST_F(EnvioPendenteTeste, ZipQueNaoPodeIrSozinhoEDitoComOSeuNome) {
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
     EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <" + dados("043") + "> e <" + zip("043") +
                                                   "> foram transmitidos com sucesso."});
+}
+
+// The zip of a resumed send is built again only in the program's own work folder: with "pdftemp" a
+// link to the PDF folder, the press says so in a plain box naming the link, no PDF there is deleted or
+// written, nothing is sent, and the send stays recorded; with the folder back, the next press goes on.
+TEST_F(EnvioPendenteTeste, ZipRefeitoSoNaPastaDeTrabalhoPropria) {
+    const QString arquivo = complementar();
+    interrompe(arquivo);
+    // A PDF replaced since: the zip is built again.
+    grava(caminhoPDF + "laudo2.PDF", QByteArray(3000, 'c'));
+    const QString pdftemp = QDir::cleanPath(pastaPDFTemp);
+    const QString pdfs = QDir::cleanPath(caminhoPDF);
+    ASSERT_TRUE(QDir(pdftemp).removeRecursively());
+    ASSERT_TRUE(QFile::link(pdfs, pdftemp));
+    const QStringList antes = RetratoDe(pdfs);
+    const auto enviados = servidor->Enviados().size();
+    dialogos().limpa();
+    LimpaContextoErro();
+    dialogos().responde(Resposta::OK);
+    EXPECT_NE(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"A pasta de trabalho " + pdftemp + " do programa é um link simbólico para «" +
+                          pdfs +
+                          "». O programa só esvazia e usa a sua própria pasta de trabalho: nada foi apagado "
+                          "nem gravado ali. Tire o que está nesse lugar (o programa fará a pasta de novo) e "
+                          "tente outra vez."});
+    EXPECT_EQ(RetratoDe(pdfs), antes);
+    EXPECT_EQ(servidor->Enviados().size(), enviados) << "nothing sent";
+    EXPECT_TRUE(QFile::exists(DirTrab + "SMHPendente.txt"));
+
+    ASSERT_TRUE(QFile::remove(pdftemp));
+    ASSERT_TRUE(QDir().mkpath(pdftemp));
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK).responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada)
+        << dialogos().mensagens().join("|").toStdString();
+    EXPECT_EQ(recebidos(dados()), 1);
+    EXPECT_EQ(recebidos(zip()), 1);
 }
 
 class RetomadaRecusada : public EnvioPendenteTeste, public ::testing::WithParamInterface<const char*> {};
