@@ -554,7 +554,8 @@ QString DiferencaDados(ConexaoAvulsa& c, const DestinoBanco& d) {
         // their length (a code the row's integer cannot hold is no provider's of this database).
         if (p[0].value(1) != QLatin1String("integer") || CodigoDoNumero(p[0].value(0)) != d.numero)
             return QStringLiteral("o banco é do prestador %1, e não do %2").arg(p[0].value(0), d.numero);
-        if (!d.nome.isEmpty() && p[0].value(2).trimmed() != d.nome.trimmed())
+        // A name compared only where the configuration gives one: a blank one names no provider.
+        if (!d.nome.trimmed().isEmpty() && p[0].value(2).trimmed() != d.nome.trimmed())
             return QStringLiteral("o banco é do prestador \"%1\", e não de \"%2\"")
                 .arg(p[0].value(2).trimmed(), d.nome.trimmed());
     }

@@ -258,6 +258,9 @@ QByteArray ConteudoMarca(CausaMarca causa) {
     case CausaMarca::Restauracao:
         c += "causa=restauracao\r\n";
         break;
+    case CausaMarca::NumerosAcima:
+        c += "causa=numeros-acima\r\n";
+        break;
     }
     return c;
 }
@@ -301,7 +304,8 @@ CausaMarca CausaDaMarca() {
             lido = QByteArray(buf, qsizetype(n));
     }
     ::close(fd);
-    for (const CausaMarca c : {CausaMarca::Inicio, CausaMarca::Regravacao, CausaMarca::Restauracao})
+    for (const CausaMarca c :
+         {CausaMarca::Inicio, CausaMarca::Regravacao, CausaMarca::Restauracao, CausaMarca::NumerosAcima})
         if (!lido.isEmpty() && lido == ConteudoMarca(c))
             return c;
     return CausaMarca::Desconhecida;

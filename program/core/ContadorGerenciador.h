@@ -67,7 +67,10 @@ QByteArray SeloGerenciadorAgora();
 // a stored counter). `Restauracao`: a backup was restored. `Desconhecida`: a mark that holds none of
 // these as the program writes them (one written by an earlier version, which held only the first
 // line; an empty one, anything else; one that cannot be read, or that is no regular file).
-enum class CausaMarca { Desconhecida, Inicio, Regravacao, Restauracao };
+// `NumerosAcima`: the history of sent files that a send's number was decided on listed, for the day
+// the send's names carry, a number above it (the counter went back to the start past names still
+// held): only a history read whole can tell the next number free.
+enum class CausaMarca { Desconhecida, Inicio, Regravacao, Restauracao, NumerosAcima };
 // Sets the mark with its cause (synced), written over a mark already there: the newer cause stands
 // (a rebuild or a restore is the last thing the clerk saw the program do). The rewrite of a changed
 // file marks only where no mark is there, and so keeps the cause of one that is (EscreveGerenciador).

@@ -8,6 +8,7 @@
 #include "program/transmission/FalhaServidor.h"
 #include "program/transmission/HistoricoNubrixel.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -127,6 +128,12 @@ QString EstadoContador::porque() const {
         case CausaMarca::Restauracao:
             quando = QStringLiteral("ao restaurar uma cópia de segurança");
             break;
+        case CausaMarca::NumerosAcima:
+            quando =
+                QStringLiteral("numa transmissão que voltou ao início do contador: o histórico de arquivos "
+                               "enviados lido para ela listava, do mesmo dia, números acima do que ela "
+                               "usou, e nenhum deles pode ser usado de novo");
+            break;
         case CausaMarca::Desconhecida:
             quando = QStringLiteral("para isso ao fazer de novo o arquivo gerenciador.txt, ao restaurar uma "
                                     "cópia de segurança ou ao regravar um gerenciador.txt mudado fora dele");
@@ -196,6 +203,9 @@ DecisaoContador DecideContador(const LidoParaDecidir& l) {
     QSet<qint64> doDia; // the numbers the list holds for the send's day, under any name of the provider's
     std::optional<qint64> maior;
     QString nomeMaior;
+    // The highest number the list holds for each day, with its name: the day the send's names carry
+    // may be the next one, when it began during the press.
+    QHash<QString, DecisaoContador::Detido> maiorDeCadaDia;
     for (qsizetype k = 0; k < h.registros.size(); ++k) {
         const RegistroHistorico& g = h.registros[k];
         const QString nome = g.arquivo == NaoEncontradoXML ? QString() : g.nomeArquivo();
@@ -217,6 +227,12 @@ DecisaoContador DecideContador(const LidoParaDecidir& l) {
         if (n && n->dia == d.dia && (!maior || n->contador > *maior)) {
             maior = n->contador;
             nomeMaior = nome;
+        }
+        if (n) {
+            const auto m = maiorDeCadaDia.constFind(n->dia);
+            if (m == maiorDeCadaDia.constEnd() || n->contador > m->numero.toLongLong())
+                maiorDeCadaDia.insert(n->dia,
+                                      DecisaoContador::Detido{Tres(QString::number(n->contador)), nome});
         }
     }
     if (!semNome.isEmpty())
@@ -271,11 +287,18 @@ DecisaoContador DecideContador(const LidoParaDecidir& l) {
             d.detidos << DecisaoContador::Detido{Tres(proximo), detido};
     }
     d.numero = Tres(ProximoContadorNubrixel(anterior));
+    // A number the list holds above the one the send goes under, for the day its names carry: a later
+    // press that sent on from this counter over a history not read whole would reach it.
+    const QString diaEnvio =
+        LeNome(qualquerDia, l.nomes(d.numero).value(0)).value_or(ContadorNoNome{0, d.dia}).dia;
+    if (const auto m = maiorDeCadaDia.constFind(diaEnvio);
+        m != maiorDeCadaDia.constEnd() && m->numero.toLongLong() > d.numero.toLongLong())
+        d.acima = *m;
     // An unsure counter is written back even when it stays, so the file is the program's own again,
-    // and then its mark goes.
+    // and then its mark goes, unless a number above the one decided keeps it unsure.
     if (anterior != gravado || incerto)
         d.guarda = anterior;
-    d.tiraMarca = incerto;
+    d.tiraMarca = incerto && !d.acima;
     return sai(DecisaoContador::Saida::Envia);
 }
 
@@ -363,7 +386,8 @@ ConferenciaContador ConferenciaDaDecisao(const DecisaoContador& d) {
         break;
     }
     const QString gravado = d.guarda.value_or(d.estado.gravado);
-    c.decidido = NumeroDecidido{d.estado.gravado, gravado, ProximoContadorNubrixel(gravado)};
+    c.decidido =
+        NumeroDecidido{d.estado.gravado, gravado, ProximoContadorNubrixel(gravado), d.acima.has_value()};
     // Sure, with a list not whole: the send goes on, and its end box says what was read and what not.
     if (!d.falta.isEmpty()) {
         c.naoConferido = d.falta;
@@ -405,7 +429,12 @@ namespace {
 
 void ConfereContadorDecidido(const NumeroDecidido& decidido) {
     const EstadoContador agora = LeEstadoContador();
-    if (agora.gravado != decidido.gravado || agora.foraDoPrograma())
+    // The decision's own mark, on the file it left: anything else marked or put in its place since is
+    // another's.
+    const bool marcaDaDecisao = decidido.incerto && agora.causa == EstadoContador::Causa::Marcado &&
+                                agora.marca == CausaMarca::NumerosAcima && !decidido.selo.isEmpty() &&
+                                SeloGerenciadorAgora() == decidido.selo;
+    if (agora.gravado != decidido.gravado || (agora.foraDoPrograma() && !marcaDaDecisao))
         RecusaContadorMudado(decidido.gravado, agora);
 }
 
@@ -431,12 +460,18 @@ ConfereContadorNoHistorico(const std::function<QStringList(const QString& contad
     const DecisaoContador d = DecideContador(l);
     if (d.saida == DecisaoContador::Saida::Envia && SeloGerenciadorAgora() != selo)
         RecusaContadorMudado(l.estado.gravado, LeEstadoContador());
+    // A counter kept unsure is marked before anything is stored or sent: a stop after leaves it unsure.
+    if (d.acima)
+        MarcaContadorIncerto(CausaMarca::NumerosAcima);
     // Stored before the mark goes: a stop in between leaves the counter unsure, never set back.
     if (d.guarda)
         GuardaContador(*d.guarda);
     if (d.tiraMarca)
         ConfirmaContador();
-    return ConferenciaDaDecisao(d);
+    ConferenciaContador c = ConferenciaDaDecisao(d);
+    if (c.decidido && c.decidido->incerto)
+        c.decidido->selo = SeloGerenciadorAgora();
+    return c;
 }
 
 } // namespace zub

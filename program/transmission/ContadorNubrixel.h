@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace zub {
 
@@ -71,16 +72,25 @@ std::optional<ContadorNoNome> LeContadorDoNome(const QString& nome);
 // The number a press decided, handed to the reservation as it is (never read again from the file): the
 // counter the file held when the press read it (`lido`), the one it holds once the decision was stored
 // (`gravado`: `lido`, or where the history moved it), and the number the send goes under as the file
-// stores it (`numero`, the step of `gravado`).
+// stores it (`numero`, the step of `gravado`). `incerto`: the decision left the counter unsure (the
+// history lists a number above `numero` for the send's day), its own mark (CausaMarca::NumerosAcima) on
+// the file whose stamp is `selo` (SeloGerenciadorAgora once the decision was stored).
 struct NumeroDecidido {
+    NumeroDecidido(QString lido_, QString gravado_, QString numero_, bool incerto_ = false,
+                   QByteArray selo_ = {})
+        : lido(std::move(lido_)), gravado(std::move(gravado_)), numero(std::move(numero_)), incerto(incerto_),
+          selo(std::move(selo_)) {}
     QString lido;
     QString gravado;
     QString numero;
+    bool incerto = false;
+    QByteArray selo;
 };
 
 // The counter file as the press's decision left it (`decidido`): raises zub::Erro (ContadorRecusado) when it
 // holds another counter or is no longer as the program left it (marked, or changed, replaced or put back
-// from outside the program while the history was read), saying what it holds now. A counter at 999 (or
+// from outside the program while the history was read), saying what it holds now. The mark the decision
+// itself left (`decidido.incerto`) is taken, on the very file the decision left. A counter at 999 (or
 // the largest) whose file is the one the decision stored is taken: its turn to "001" was decided over the
 // history. Raises as ContadorGravado does.
 void ConfereContadorDecidido(const NumeroDecidido& decidido);
@@ -146,6 +156,10 @@ struct DecisaoContador {
     QList<Detido> detidos;       // numbers passed over because the list holds one of their names
     bool volta = false;          // the day's last number held: the counter went back to the start
     QStringList passados;        // with `volta`: the numbers from 001 on that the history lists for the day
+    // Envia: the highest number the history lists, for the day the send's names carry, above `numero`
+    // (the turn back to the start went under it): the counter is kept unsure (`tiraMarca` false), so
+    // that no press sends on from it before a history read whole.
+    std::optional<Detido> acima;
 };
 
 // The number a send goes under, decided from what the press read (the names read as LeContadorDoNome
@@ -159,7 +173,11 @@ struct DecisaoContador {
 // counter's last (999, or the largest), the counter goes back to the start: the send takes, from 001 on,
 // the first number the history lists for that day under none of its names (a counter at its last with
 // none of the day's numbers held steps to 001 as ever). A moved counter is stored; an unsure one
-// (EstadoContador says why) is stored even when it stays, and then its mark goes. The server out of reach (no
+// (EstadoContador says why) is stored even when it stays, and then its mark goes, unless the history lists,
+// for the day the send's names carry, a number above the one decided (after a turn back to the start, or
+// names of a day that began during the press): the counter is then marked unsure whatever it was, so that
+// the next press sends nothing before the history is read whole (a sure counter would send on past a
+// part of it, into numbers seen held). The server out of reach (no
 // connection, or a connection that never answered the first page): nothing goes, whatever the counter. The
 // history answered but not whole (a page after the first failed or the connection was lost, a record without
 // its name, a reply not readable), or its query raised: a sure counter still moves past every number the part
@@ -174,8 +192,9 @@ ConferenciaContador ConferenciaDaDecisao(const DecisaoContador& decisao);
 
 // At every press, before the number is reserved: the counter's state read (its mark checked), the
 // history of sent files read once (what its query raises kept as the reason it went unread), the
-// decision taken (DecideContador), the counter stored through the one writer of "gerenciador.txt" and
-// then the mark taken away as it says, and the decision worded. A decision to send is taken from the file
+// decision taken (DecideContador), the mark set where it keeps the counter unsure, the counter stored
+// through the one writer of "gerenciador.txt" and then the mark taken away as it says, and the decision
+// worded. A decision to send is taken from the file
 // the press read: when that file changed while the history was read (another file put in its place, or
 // the same one written), nothing is stored, and zub::Erro (ContadorRecusado) says so. `nomes` gives the names
 // the send would carry under a number. Raises zub::Erro when the counter cannot be read or stored

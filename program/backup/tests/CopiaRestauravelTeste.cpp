@@ -234,6 +234,50 @@ TEST_F(CopiaRestauravelTeste, PrestadorQueAConfiguracaoNaoNomeiaERestaurado) {
     }
 }
 
+// A provider the configuration database registers without a name (empty, blank, or none at all): its
+// database, where the program reads it, is restored, with no name to compare against the one it holds; a
+// name the configuration does give is compared, and another one refused.
+TEST_F(CopiaRestauravelTeste, PrestadorSemNomeNaConfiguracaoERestauradoOndeOSistemaOLe) {
+    const QByteArray doOutro = bancoSemNotas();
+    gravaArquivo("outro.mdb", doOutro);
+    sql(caminho("outro.mdb"),
+        QStringLiteral("UPDATE Prestador SET Numero = 456, Nome = 'Laboratório Antigo'"));
+    const QByteArray banco = leArquivo("outro.mdb");
+    const struct {
+        const char* caso;
+        Valor nome;
+        bool restaurado;
+    } casos[] = {
+        {"nome vazio", QStringLiteral(""), true},
+        {"nome em branco", QStringLiteral("   "), true},
+        {"sem nome (nulo)", nullptr, true},
+        {"o mesmo nome", QStringLiteral("Laboratório Antigo"), true},
+        {"outro nome", QStringLiteral("Outro Laboratório"), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        sql(caminhoBD, QStringLiteral("INSERT INTO Prestadores (Numero, Nome, Atual) VALUES (?, ?, ?)"),
+            {QStringLiteral("000456"), c.nome, false});
+        EscreveZipForjado(caminho("forjada.zip"), {{"Cod000456/ZubWin.Mdb", banco}});
+        Registra a;
+        const ResultadoCopia r = RestauraCopiaSeguranca(caminho("forjada.zip"), dados(),
+                                                        ListaCopia(caminho("forjada.zip")).entradas, a);
+        descadastra(QStringLiteral("000456"));
+        EXPECT_EQ(r.arquivos, c.restaurado ? 1 : 0) << a.falhas.join(' ').toStdString();
+        if (c.restaurado) {
+            EXPECT_TRUE(a.falhas.isEmpty()) << a.falhas.join(' ').toStdString();
+            EXPECT_EQ(leArquivo("Dados/Cod000456/ZubWin.Mdb"), banco) << "where the program reads it";
+        } else {
+            EXPECT_EQ(a.falhas,
+                      QStringList{QStringLiteral("Cod000456/ZubWin.Mdb:%1").arg(motivoZip::OutroPrestador)});
+            EXPECT_FALSE(QFileInfo::exists(caminho("Dados/Cod000456/ZubWin.Mdb")));
+        }
+        QFile::remove(caminho("Dados/Cod000456/ZubWin.Mdb"));
+    }
+    // The provider that is open stays as it was.
+    EXPECT_EQ(leArquivo("Dados/Cod000123/anexos/laudo.txt"), "laudo");
+}
+
 // The data folder holds names the restore would refuse, or could not give back whole: the
 // backup leaves each one out and names it (the one the program reads kept of two spellings),
 // and what it holds comes back whole, restored in place and into an empty data folder (a new

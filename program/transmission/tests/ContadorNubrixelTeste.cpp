@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QSet>
 #include <sys/stat.h>
 
 using namespace zub;
@@ -602,6 +603,10 @@ TEST_F(ConfereContador, LeOHistoricoUmaVezEPassaDoMaiorNumeroDeHoje) {
          false,
          "131226"},
     };
+    // The sends under a number below the day's last, which the history lists: the counter kept unsure.
+    const QSet<QString> abaixoDoUltimo = {"o último número de hoje",
+                                          "o último número de hoje, 001 e 002 também",
+                                          "o último número do dia que virou durante a pressão"};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.forma);
         ConfirmaContador();
@@ -637,8 +642,11 @@ TEST_F(ConfereContador, LeOHistoricoUmaVezEPassaDoMaiorNumeroDeHoje) {
         }
         EXPECT_TRUE(r.livre) << r.texto.toStdString();
         EXPECT_EQ(ProximoContadorNubrixel(ContadorGravado()).rightJustified(3, '0'), c.vai);
-        // Unsure, the counter stays so while the history is out of reach; sure, it stays sure.
-        EXPECT_EQ(ContadorIncerto(), incerto && c.foraDoAr);
+        // Unsure, the counter stays so while the history is out of reach; sure, it stays sure; either way,
+        // it is unsure below a number the history lists.
+        const bool abaixo = abaixoDoUltimo.contains(c.forma);
+        EXPECT_EQ(ContadorIncerto(), (incerto && c.foraDoAr) || abaixo);
+        EXPECT_EQ(CausaDaMarca() == CausaMarca::NumerosAcima, abaixo);
         EXPECT_EQ(!r.naoConferido.isEmpty(), c.naoConferido) << r.naoConferido.toStdString();
     }
 }
@@ -844,7 +852,8 @@ TEST_F(ConfereContador, ContadorNoUltimoNumeroSegueDe001SemRepetirNome) {
                 EXPECT_TRUE(caixas.contains(c.diz)) << caixas.toStdString();
             }
             EXPECT_EQ(ContadorGravado().toLongLong(), n.toLongLong());
-            EXPECT_FALSE(ContadorIncerto());
+            // Below the day's last number, which the history still lists: kept unsure.
+            EXPECT_EQ(ContadorIncerto(), !c.hoje.isEmpty());
             EXPECT_FALSE(RegistroEnvioPendente().has_value());
         }
         // No name the insurer held went again: three pairs, each name once.
@@ -953,6 +962,104 @@ TEST_F(ConfereContador, ContadorNoUltimoNumeroSemHistoricoOuMudadoNaoEnvia) {
                   (QMap<QString, int>{{"SMHD" + baseDe("001") + ".035", 1}, {"SMHP" + baseDe("001"), 1}}));
         EXPECT_EQ(ContadorGravado().toLongLong(), 1);
     }
+}
+
+// The history lists today's 999, 001 and 003: the press goes back to the start and sends 002, and the
+// counter is kept unsure, marked for that cause, since 003 is held above it. The next presses, whose
+// history fails (an error on its first page, the continuation lost, the connection lost after a page),
+// send nothing and say why: never 003, which the program saw listed. The history readable again: 004,
+// and the counter still unsure (999 is still above it).
+TEST_F(ConfereContador, NumeroVistoNaListaNaoEEnviadoDepoisDaVolta) {
+    const QString arquivo = complementar();
+    contadorNubrixel = "41";
+    gravaGerenciador();
+    ConfirmaContador();
+    ASSERT_FALSE(ContadorIncerto());
+    for (const char* n : {"999", "001", "003"})
+        historico.extras.push_back(Registro("SMHD" + baseDe(n) + ".035"));
+    const std::size_t antes = servidor->Enviados().size();
+    dialogos().limpa();
+    ASSERT_EQ(transmite(arquivo), FimTransmissaoArquivo::Enviada)
+        << dialogos().mensagens().join("|").toStdString();
+    EXPECT_EQ(concluidosDesde(antes),
+              (QMap<QString, int>{{"SMHD" + baseDe("002") + ".035", 1}, {"SMHP" + baseDe("002"), 1}}));
+    EXPECT_EQ(ContadorGravado(), "2");
+    EXPECT_TRUE(ContadorIncerto());
+    EXPECT_EQ(CausaDaMarca(), CausaMarca::NumerosAcima);
+
+    const QString porque =
+        "O contador de transmissões (002) precisa ser conferido antes do próximo envio: o "
+        "programa o marcou numa transmissão que voltou ao início do contador: o histórico "
+        "de arquivos enviados lido para ela listava, do mesmo dia, números acima do que ela "
+        "usou, e nenhum deles pode ser usado de novo";
+    enum class Falha { PrimeiraPagina, Continuacao, Conexao };
+    const struct {
+        const char* forma;
+        Falha falha;
+        QString diz;
+    } casos[] = {
+        {"a primeira página falha com 681", Falha::PrimeiraPagina,
+         porque +
+             ", e não foi possível consultar o histórico de arquivos enviados para saber quais números o "
+             "ZUB já recebeu do dia 12/12/26 (o próximo arquivo seria <SMHD" +
+             baseDe("003") + ".035>)"},
+        {"a segunda página se perde", Falha::Continuacao,
+         porque +
+             ", e o histórico de arquivos enviados não pôde ser lido inteiro para saber quais números o "
+             "ZUB já recebeu do dia 12/12/26 (o próximo arquivo seria <SMHD" +
+             baseDe("003") + ".035>): o servidor não enviou a lista inteira"},
+        {"a conexão cai depois da primeira página", Falha::Conexao,
+         porque + ", e o histórico de arquivos enviados não pôde ser lido inteiro"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        switch (c.falha) {
+        case Falha::PrimeiraPagina:
+            servidor->DefineTratador([this](const qnt500::teste::Pedido& p) {
+                if (p.Nome() == "qnt-arquivos-con_env")
+                    return qnt500::teste::RespostaPara(p, "Falha na consulta", 681);
+                return catalogo(p);
+            });
+            break;
+        case Falha::Continuacao:
+            historico.falhaDepoisDaPrimeira = 510;
+            break;
+        case Falha::Conexao:
+            historico.caiDepoisDaPrimeira = true;
+            break;
+        }
+        complementar();
+        dialogos().limpa();
+        const std::size_t enviados = servidor->Enviados().size();
+        EXPECT_EQ(transmite(arquivo), FimTransmissaoArquivo::Recusada);
+        restauraServidor();
+        historico.falhaDepoisDaPrimeira = 0;
+        historico.caiDepoisDaPrimeira = false;
+        EXPECT_EQ(servidor->Enviados().size(), enviados) << "nothing went";
+        ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem);
+        const QString m = dialogos().mensagens()[0];
+        EXPECT_TRUE(m.contains(c.diz)) << m.toStdString();
+        EXPECT_TRUE(
+            m.endsWith("Transmita de novo mais tarde: o histórico será consultado outra vez.\n\nNenhum "
+                       "arquivo foi transmitido."))
+            << m.toStdString();
+        EXPECT_EQ(ContadorGravado(), "2");
+        EXPECT_EQ(CausaDaMarca(), CausaMarca::NumerosAcima);
+        EXPECT_FALSE(RegistroEnvioPendente().has_value());
+    }
+    EXPECT_EQ(recebidos("SMHD" + baseDe("003") + ".035"), 0) << "the number seen listed never went";
+
+    complementar();
+    dialogos().limpa();
+    const std::size_t enviados = servidor->Enviados().size();
+    ASSERT_EQ(transmite(arquivo), FimTransmissaoArquivo::Enviada)
+        << dialogos().mensagens().join("|").toStdString();
+    EXPECT_EQ(concluidosDesde(enviados),
+              (QMap<QString, int>{{"SMHD" + baseDe("004") + ".035", 1}, {"SMHP" + baseDe("004"), 1}}));
+    EXPECT_EQ(ContadorGravado(), "4");
+    EXPECT_EQ(CausaDaMarca(), CausaMarca::NumerosAcima) << "999 is still above it";
+    historico.extras.clear();
 }
 
 // What stands in the paths file's place and cannot be read whole (a FIFO, a file of more than a megabyte,
@@ -1610,6 +1717,9 @@ TEST(DecisaoContador, CadaSaidaDaDecisao) {
         {"o dia virou: 999 números seguidos do dia novo", Contador::Certo, "1200", inteira,
          Seguidos(1201, 2199, amanha), Saida::Envia, "2200", "2199",
          detido(DadosDecisao("2199", amanha), "2199"), hoje, amanha},
+        {"o dia virou: 005 e 007 do dia novo, o contador em 2", Contador::Certo, "2", inteira,
+         Listados(DadosDecisao("005", amanha), DadosDecisao("007", amanha)), Saida::Envia, "003", nullptr, "",
+         hoje, amanha},
         {"o dia virou: mil números seguidos do dia novo", Contador::Certo, "1200", inteira,
          Seguidos(1201, 2200, amanha), Saida::TodosOsNumeros, nullptr, nullptr, todosAmanha, hoje, amanha},
         {"os nomes já do dia novo, o relógio no anterior", Contador::Marcado, "1", inteira,
@@ -1693,8 +1803,26 @@ TEST(DecisaoContador, CadaSaidaDaDecisao) {
          inteira, Listados(DadosDecisao("042")), Saida::Envia, "042", nullptr, "", hoje, hoje, "457316804514",
          "020001230001"},
     };
+    // The sends that go under a number below one the history lists for the day their names carry (the
+    // turn back to the start; names of the day that began during the press), with the highest such
+    // number: the counter is kept unsure, its mark left whatever it was, so that no later press sends on
+    // from it without the whole history. Every other send leaves the counter as the table says.
+    const QMap<QString, QString> abaixoDeListado = {
+        {"certo, o 999 de hoje", "999"},
+        {"998, o 999 de hoje", "999"},
+        {"999, o 999 de hoje", "999"},
+        {"999, o 999 e 001 a 003 de hoje", "999"},
+        {"999, o 999, 001, 002 e o zip 004 de hoje", "999"},
+        {"999, o 999 e a documentação 001 de hoje", "999"},
+        {"certo, o 999 de hoje depois de 001, 003 e 005", "999"},
+        {"999, o 999 de hoje e o 001 do dia novo", "999"},
+        {"quinze noves, o seu de hoje e 001 a 002", quinzeNoves},
+        {"certo, 1200, quinze noves de hoje", quinzeNoves},
+        {"o dia virou: 005 e 007 do dia novo, o contador em 2", "007"},
+    };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.forma);
+        const QString acima = abaixoDeListado.value(c.forma);
         LidoParaDecidir l;
         l.estado.gravado = c.gravado;
         switch (c.contador) {
@@ -1735,7 +1863,11 @@ TEST(DecisaoContador, CadaSaidaDaDecisao) {
         const bool envia = c.saida == Saida::Envia;
         EXPECT_EQ(d.numero, QString(envia ? c.numero : ""));
         EXPECT_EQ(d.guarda.value_or("(nada)"), QString(c.guarda ? c.guarda : "(nada)"));
-        EXPECT_EQ(d.tiraMarca, envia && c.contador != Contador::Certo);
+        EXPECT_EQ(d.acima.has_value(), !acima.isEmpty());
+        if (d.acima) {
+            EXPECT_EQ(d.acima->numero, acima);
+        }
+        EXPECT_EQ(d.tiraMarca, envia && c.contador != Contador::Certo && acima.isEmpty());
 
         const ConferenciaContador r = ConferenciaDaDecisao(d);
         EXPECT_EQ(r.livre, envia);
@@ -1745,6 +1877,7 @@ TEST(DecisaoContador, CadaSaidaDaDecisao) {
             EXPECT_EQ(r.decidido->lido, QString(c.gravado));
             EXPECT_EQ(r.decidido->gravado, QString(c.guarda ? c.guarda : c.gravado));
             EXPECT_EQ(r.decidido->numero.rightJustified(3, '0'), QString(c.numero));
+            EXPECT_EQ(r.decidido->incerto, !acima.isEmpty());
         }
         const QString ditos =
             QStringList{r.texto, r.notas.join("|"), r.naoConferido, r.lido, r.naoLido}.join("|");

@@ -1837,44 +1837,78 @@ TEST_F(EnvioPendenteTeste, ReinicioQueNaoPodeSerGuardadoPerguntaAoHistorico) {
     QDir(DirTrab + dados() + ".reinicio").removeRecursively();
 }
 
-// A send every file of which the server confirmed before the program ended, its record left, and then
-// another billing file pressed: the recorded send is told and settled, and the file pressed is not sent,
-// its end "refused" (its pick stays, to press again), never "sent", and the box says so. The next press
-// sends it.
+// A send every file of which the server confirmed before the program ended, its record left (its dated
+// copy not made yet), and then another billing file pressed: of another kind, or a copy of the very same
+// bytes in another folder. The recorded send is told and settled, and the file pressed is not sent, its
+// end "refused" (its pick stays, to press again), never "sent", and the box says so; no dated copy is made
+// of it, since it never went. The next press sends it.
 TEST_F(EnvioPendenteTeste, OutroArquivoSobreEnvioConfirmadoNaoEDitoEnviado) {
-    const QString arquivo = complementar();
-    std::optional<EnvioPendente> naCaixa;
-    dialogos().aoMostrarMensagem = [&](const QString&) { naCaixa = RegistroEnvioPendente(); };
-    dialogos().responde(Resposta::OK);
-    ASSERT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
-    dialogos().aoMostrarMensagem = {};
-    ASSERT_TRUE(naCaixa.has_value());
-    ASSERT_EQ(naCaixa->estado, EstadoEnvio::Confirmado);
-    // As the program left it at the success box; started again, another billing file pressed.
-    GuardaEnvioPendente(arquivo, *naCaixa);
-    reinicia();
-    const QString outro = prontoAtendimento();
-    dialogos().limpa();
-    dialogos().responde(Resposta::OK);
-    EXPECT_EQ(TransmiteArquivoSMH(outro, pastaSMH), FimTransmissaoArquivo::Recusada);
-    ASSERT_EQ(dialogos().mensagens().size(), 1);
-    EXPECT_TRUE(dialogos().mensagens()[0].startsWith(
-        "A transmissão interrompida do arquivo SMH <SMH00123.035> tinha sido confirmada pelo servidor"))
-        << dialogos().mensagens()[0].toStdString();
-    EXPECT_TRUE(dialogos().mensagens()[0].endsWith(
-        "nenhum deles foi enviado de novo.\n\nO arquivo SMH <" + QFileInfo(outro).fileName() +
-        "> escolhido agora não foi transmitido: pressione 'Transmitir' de novo para enviá-lo."))
-        << dialogos().mensagens()[0].toStdString();
-    EXPECT_EQ(servidor->Enviados().size(), 2u) << "nothing sent";
-    EXPECT_FALSE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.055")) << "no copy of the file not sent";
-    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt")) << "the confirmed send settled";
-    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
-    // The next press sends the file pressed, under the next number.
-    dialogos().limpa();
-    dialogos().responde(Resposta::OK);
-    EXPECT_EQ(TransmiteArquivoSMH(outro, pastaSMH), FimTransmissaoArquivo::Enviada);
-    EXPECT_EQ(dialogos().mensagens(),
-              QStringList{"O arquivo <SMHA" + base("043") + ".055> foi transmitido com sucesso."});
+    const struct {
+        const char* forma;
+        bool copia; // a copy of the file sent, in another folder; else the .055 file
+    } casos[] = {{"outro tipo", false}, {"a mesma cópia noutra pasta", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        EsqueceEnvioPerdido();
+        esqueceEnviados();
+        contadorNubrixel = "41";
+        gravaGerenciador();
+        for (const QString& n : QDir(DirBackup).entryList(QDir::Files))
+            QFile::remove(DirBackup + n);
+        const QString arquivo = complementar();
+        std::optional<EnvioPendente> naCaixa;
+        dialogos().limpa();
+        dialogos().aoMostrarMensagem = [&](const QString&) { naCaixa = RegistroEnvioPendente(); };
+        dialogos().responde(Resposta::OK);
+        ASSERT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+        dialogos().aoMostrarMensagem = {};
+        ASSERT_TRUE(naCaixa.has_value());
+        ASSERT_EQ(naCaixa->estado, EstadoEnvio::Confirmado);
+        // As the program left it with its send confirmed and its dated copy not made; started again,
+        // another billing file pressed.
+        GuardaEnvioPendente(arquivo, *naCaixa);
+        ASSERT_TRUE(QFile::remove(DirBackup + "SMH00123-12_12_26-042.035"));
+        reinicia();
+        QString outro, pasta = pastaSMH, copiaNaoFeita = DirBackup + "SMH00123-12_12_26-042.055";
+        if (c.copia) {
+            pasta = outraPasta();
+            outro = pasta + "SMH00123.035";
+            ASSERT_TRUE(QDir().mkpath(pasta));
+            ASSERT_TRUE(QFile::copy(arquivo, outro));
+            CriaMarcador(outro, "035", IdentidadeDe(outro));
+            copiaNaoFeita = DirBackup + "SMH00123-12_12_26-042.035";
+        } else
+            outro = prontoAtendimento();
+        const auto antes = servidor->Enviados().size();
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        EXPECT_EQ(TransmiteArquivoSMH(outro, pasta), FimTransmissaoArquivo::Recusada);
+        ASSERT_EQ(dialogos().mensagens().size(), 1);
+        // Two files of one name are told by their paths.
+        EXPECT_TRUE(dialogos().mensagens()[0].startsWith("A transmissão interrompida do arquivo SMH <" +
+                                                         (c.copia ? arquivo : QString("SMH00123.035")) +
+                                                         "> tinha sido confirmada pelo servidor"))
+            << dialogos().mensagens()[0].toStdString();
+        EXPECT_TRUE(dialogos().mensagens()[0].endsWith(
+            "nenhum deles foi enviado de novo.\n\nO arquivo SMH <" +
+            (c.copia ? outro : QFileInfo(outro).fileName()) +
+            "> escolhido agora não foi transmitido: pressione 'Transmitir' de novo para enviá-lo."))
+            << dialogos().mensagens()[0].toStdString();
+        EXPECT_EQ(servidor->Enviados().size(), antes) << "nothing sent";
+        EXPECT_FALSE(QFile::exists(copiaNaoFeita)) << "no copy of the file not sent";
+        EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt")) << "the confirmed send settled";
+        EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
+        // The next press sends the file pressed, under the next number, and makes its dated copy.
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        EXPECT_EQ(TransmiteArquivoSMH(outro, pasta), FimTransmissaoArquivo::Enviada);
+        EXPECT_EQ(dialogos().mensagens(),
+                  QStringList{c.copia
+                                  ? "Os arquivos <SMHD" + base("043") + ".035> e <SMHP" + base("043") +
+                                        "> foram transmitidos com sucesso."
+                                  : "O arquivo <SMHA" + base("043") + ".055> foi transmitido com sucesso."});
+        EXPECT_EQ(LeArquivo(copiaNaoFeita.replace("-042.", "-043.")), LeArquivo(outro));
+    }
 }
 
 // The number and the record are on disk, synced, before the box that tells the send was interrupted:
@@ -2349,6 +2383,85 @@ TEST_F(EnvioPendenteTeste, ZipPerdidoComDadosConfirmadosSegueOArquivoSMH) {
         EXPECT_EQ(servidor->Enviados().size(), antes) << "nothing sent by the press that told it";
         EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
     }
+}
+
+// A send recorded with its number and not begun counts as one that handed nothing over only where nothing
+// at all stands at its restart name's place: the library's entry, an empty file, a link (to a file or to
+// nothing), a folder or a FIFO may each stand for a call begun, and such a record is never dropped as
+// nothing sent. A press over a link to nothing there does not drop it, nor send the file as a new one.
+TEST_F(EnvioPendenteTeste, NadaEntregueSoComNadaNoLugarDoNomeDeReinicio) {
+    const QString arquivo = complementar();
+    const QString lugar = DirTrab + dados() + ".reinicio";
+    const auto liga = [&](const QString& alvo) {
+        ASSERT_EQ(::symlink(QFile::encodeName(alvo).constData(), QFile::encodeName(lugar).constData()), 0);
+    };
+    grava(caminho("alvo.txt"), "de fora");
+    const struct {
+        const char* forma;
+        std::function<void()> poe;
+        bool nadaEntregue;
+    } casos[] = {
+        {"nada", [] {}, true},
+        {"a entrada da biblioteca", [&] { grava(lugar, "10000001.rne\n" + ResumoArquivo(arquivo) + "\n"); },
+         false},
+        {"arquivo vazio", [&] { grava(lugar, ""); }, false},
+        {"link para nada", [&] { liga(DirTrab + "nao-existe.rne"); }, false},
+        {"link para um arquivo", [&] { liga(caminho("alvo.txt")); }, false},
+        {"pasta", [&] { ASSERT_TRUE(QDir().mkpath(lugar)); }, false},
+        {"FIFO", [&] { mkfifo(lugar); }, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        EsqueceEnvioPerdido();
+        GuardaEnvioPendente(arquivo, EnvioPendente{"042", dados(), zip(), QDir::cleanPath(arquivo), {}});
+        ASSERT_EQ(RegistroEnvioPendente()->estado, EstadoEnvio::Reservado);
+        c.poe();
+        EXPECT_EQ(ExaminaEnvioPendente(RegistroEnvio::Faturamento, arquivo).caso ==
+                      SituacaoPendente::NadaEntregue,
+                  c.nadaEntregue);
+        if (QString(c.forma) == "link para nada") {
+            const auto antes = servidor->Enviados().size();
+            dialogos().limpa();
+            dialogos().responde(Resposta::OK).responde(Resposta::OK);
+            EXPECT_NE(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+            EXPECT_FALSE(dialogos().mensagens().join("|").contains("descartada"))
+                << dialogos().mensagens().join("|").toStdString();
+            EXPECT_EQ(servidor->Enviados().size(), antes) << dialogos().mensagens().join("|").toStdString();
+        }
+        if (QFileInfo(lugar).isDir() && !QFileInfo(lugar).isSymLink())
+            QDir(lugar).removeRecursively();
+        else
+            ::unlink(QFile::encodeName(lugar).constData());
+    }
+    EXPECT_EQ(LeArquivo(caminho("alvo.txt")), "de fora");
+}
+
+// A billing file of a few megabytes (a month of emergency care, thousands of lines), past every limit the
+// program's other kept files are read under: reserved, its bytes read once whatever their size, and sent
+// whole. The data file carries every line of it, and the dated copy is the file itself.
+TEST_F(Transmissao, ArquivoDeVariosMegabytesEReservadoEEnviado) {
+    const QString arquivo = prontoAtendimento();
+    QByteArray f = LeArquivo(arquivo);
+    const QByteArray lancamento = f.mid(f.lastIndexOf("\r\n", f.size() - 3) + 2);
+    ASSERT_TRUE(lancamento.endsWith("\r\n"));
+    while (f.size() <= 3 * 1024 * 1024)
+        f += lancamento;
+    grava(arquivo, f);
+    CriaMarcador(arquivo, "055", IdentidadeDe(arquivo));
+    dialogos().responde(Resposta::OK);
+    ASSERT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada)
+        << dialogos().mensagens().join("|").toStdString();
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"O arquivo <SMHA" + base() + ".055> foi transmitido com sucesso."});
+    const auto enviados = servidor->Enviados();
+    ASSERT_EQ(enviados.size(), 1u);
+    EXPECT_TRUE(enviados[0].concluido) << enviados[0].erro;
+    const QByteArray natural = LeArquivo(QString::fromStdString(enviados[0].reconstruido));
+    EXPECT_EQ(natural.count("\r\n"), f.count("\r\n")) << "one record for every line";
+    EXPECT_EQ(natural, LeArquivo(PastaTrabalhoDados() + "SMH00123.055"));
+    EXPECT_EQ(LeArquivo(DirBackup + "SMH00123-12_12_26-042.055"), f);
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
+    EXPECT_FALSE(RegistroEnvioPendente().has_value());
 }
 
 } // namespace
