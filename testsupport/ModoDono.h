@@ -1,7 +1,9 @@
-// The mode and owner of a test's folders and files, for the tests of what the program may change
-// of what it did not make; and another user's folder or file, which only root can make.
+// The mode and owner of a test's folders and files, and all that stands at a name, for the tests of
+// what the program may change of what it did not make; and another user's folder or file, which only
+// root can make.
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
@@ -30,6 +32,51 @@ inline ModoDono ModoDonoDe(const QString& caminho) {
 
 inline void PrintTo(const ModoDono& d, std::ostream* os) {
     *os << "modo 0" << std::oct << d.modo << std::dec << ", dono " << d.uid << ":" << d.gid;
+}
+
+// What stands at a name, not following a link: kind and mode, owner, inode, the link's target, the
+// bytes of a regular file and its time of change. Equal when nothing about it changed.
+struct Retrato {
+    bool existe = false;
+    unsigned modo = 0;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    ino_t ino = 0;
+    nlink_t nomes = 0;
+    QString alvo;
+    QByteArray bytes;
+    qint64 mudancaNs = 0;
+    bool operator==(const Retrato&) const = default;
+};
+
+inline Retrato RetratoDe(const QString& caminho) {
+    Retrato r;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(caminho).constData(), &st) != 0)
+        return r;
+    r = {true,
+         unsigned(st.st_mode),
+         st.st_uid,
+         st.st_gid,
+         st.st_ino,
+         st.st_nlink,
+         {},
+         {},
+         qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    if (S_ISLNK(st.st_mode))
+        r.alvo = QFile::symLinkTarget(caminho);
+    if (S_ISREG(st.st_mode)) {
+        QFile f(caminho);
+        if (f.open(QIODevice::ReadOnly))
+            r.bytes = f.readAll();
+    }
+    return r;
+}
+
+inline void PrintTo(const Retrato& r, std::ostream* os) {
+    *os << (r.existe ? "" : "(nada) ") << "modo 0" << std::oct << r.modo << std::dec << " dono " << r.uid
+        << " inode " << r.ino << " nomes " << r.nomes << " alvo «" << r.alvo.toStdString() << "» "
+        << r.bytes.size() << " bytes";
 }
 
 // Gives `caminho` to the user "nobody" (and its group), as root; false where the test may not

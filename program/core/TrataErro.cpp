@@ -51,12 +51,16 @@ bool FormCarregado(const QString& sNome) {
     return formCarregadoFn() ? formCarregadoFn()(sNome) : false;
 }
 
+void AvisoExplicado(const QString& texto) {
+    if (recusasDitas().contains(texto))
+        return;
+    recusasDitas() << texto;
+    MsgBox(texto, Botoes::OK, Icone::Exclamacao);
+}
+
 int TrataErro(const QString& rotina, const Erro& e) {
     if (e.numero() == RecusaExplicada) {
-        if (!recusasDitas().contains(e.descricao())) {
-            recusasDitas() << e.descricao();
-            MsgBox(e.descricao(), Botoes::OK, Icone::Exclamacao);
-        }
+        AvisoExplicado(e.descricao());
         return TrataErroSair;
     }
     DadosErro d;

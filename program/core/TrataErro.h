@@ -30,6 +30,10 @@ bool FormCarregado(const QString& sNome);
 // steps of one work meet the same refusal); the step is given up.
 inline constexpr int RecusaExplicada = erros::RecusaExplicada;
 
+// Words of the program's own that stop nothing (the work goes on), such as what it did instead of what
+// stood in its way: a plain box, told as a refusal is, once in the work the user started last.
+void AvisoExplicado(const QString& texto);
+
 // Fills and shows the error window; 4 when the user chose "Repetir", else 2. A refusal the program
 // words itself (RecusaExplicada) goes to a plain box instead, and answers 2.
 int TrataErro(const QString& rotina, const Erro& e);

@@ -20,8 +20,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <optional>
 
 #include <fcntl.h>
@@ -43,56 +45,177 @@ QString Pad(const QString& s, int n) {
     return s.leftJustified(n, QLatin1Char(' '), true);
 }
 
-// The return file, emptied. It lists the provider's sent files, and an unsure counter is decided from
-// it: only the user's own regular file of one name (ImpedimentoArquivoProprio) is emptied where it
-// stands, and made owner-only. Another user's regular file is refused in words naming it and what it
-// is, and left exactly as it was. Anything else at its name (a link, a FIFO, the user's own file with
-// another name elsewhere) loses the name, and a new file is made owner-only whatever the umask.
-void CriaArquivoRetorno(const QString& arquivo) {
+// The words that follow the path of what stands at a return file's name and is not the user's own file
+// of one name (`st`, looked at without following a link): what it is, and whose.
+QString OQueEstaLa(const QString& arquivo, const struct stat& st, int erro) {
+    QString oque = ImpedimentoArquivoProprio(arquivo);
+    if (oque.isEmpty()) // the user's own regular file, that could not be used
+        return QStringLiteral("não pode ser usado (") + TextoCausa(erro) + QStringLiteral(").");
+    if (st.st_uid != ::geteuid() && !S_ISREG(st.st_mode))
+        oque += QStringLiteral(" Ele pertence a outro usuário.");
+    return oque;
+}
+
+// A return file that cannot be made where nothing stands in its way (its folder missing or not
+// writable, a full disk): the history is not read, and the clerk is told where and why.
+[[noreturn]] void RecusaArquivoRetorno(const QString& arquivo, int erro) {
+    throw Erro(RecusaExplicada, QStringLiteral("O histórico de transmissões não pôde ser lido: o arquivo ") +
+                                    arquivo + QStringLiteral(", onde ele é gravado, não pôde ser feito (") +
+                                    TextoCausa(erro) + QStringLiteral(")."));
+}
+
+// A query's pages, written into the return file and read back from it through one opening, so that
+// what is read is what was written.
+class ArquivoRetorno {
+public:
+    ArquivoRetorno(QString caminho, int fd) : m_caminho(std::move(caminho)), m_fd(fd) {}
+    ~ArquivoRetorno() { ::close(m_fd); }
+    ArquivoRetorno(const ArquivoRetorno&) = delete;
+    ArquivoRetorno& operator=(const ArquivoRetorno&) = delete;
+
+    const QString& caminho() const { return m_caminho; }
+    void acrescenta(const QByteArray& bytes) {
+        for (qsizetype feito = 0; feito < bytes.size();) {
+            const ssize_t n = ::write(m_fd, bytes.constData() + feito, size_t(bytes.size() - feito));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                falha(n < 0 ? errno : EIO);
+            feito += n;
+        }
+    }
+    QByteArray conteudo() const {
+        QByteArray r;
+        char bloco[65536];
+        for (off_t pos = 0;;) {
+            const ssize_t n = ::pread(m_fd, bloco, sizeof bloco, pos);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                falha(errno);
+            if (n == 0)
+                return r;
+            r.append(bloco, n);
+            pos += n;
+        }
+    }
+
+private:
+    [[noreturn]] void falha(int erro) const {
+        throw Erro(RecusaExplicada,
+                   QStringLiteral("O histórico de transmissões não pôde ser lido: o arquivo ") + m_caminho +
+                       QStringLiteral(", onde ele é gravado, falhou (") + TextoCausa(erro) +
+                       QStringLiteral(")."));
+    }
+    QString m_caminho;
+    int m_fd;
+};
+
+// Taking the name `arquivo` for a query's pages: the file, emptied and open for reading and writing,
+// or what stands there that the program neither uses nor takes the name from.
+struct LugarRetorno {
+    int fd = -1;
+    QString impedimento;    // words that follow the path
+    bool doUsuario = false; // what stands there is the user's own (a folder of theirs, say)
+};
+
+// Only the user's own regular file of one name is emptied where it stands, and made owner-only. The
+// user's own entry of any other kind (a link, a FIFO, a second name of a file) loses the name, and a new
+// file is made owner-only whatever the umask. What is another user's, whatever it is, and what the name
+// cannot be taken from (a folder), is never opened, written, emptied nor removed: it stays exactly as it
+// was. Nothing there and no file can be made (a folder missing or not writable, a full disk): refused.
+LugarRetorno TomaLugarRetorno(const QString& arquivo) {
     const QByteArray nome = QFile::encodeName(arquivo);
-    const auto recusa = [&](const QString& porque) {
-        throw Erro(
-            RecusaExplicada,
-            QStringLiteral("O arquivo do histórico de transmissões ") + arquivo + QLatin1Char(' ') + porque +
-                QStringLiteral(" Ele guarda a lista dos arquivos enviados pelo prestador, e o programa "
-                               "só usa o arquivo do próprio usuário: nada foi gravado nele, e ele "
-                               "continua como estava. Peça a quem o fez que o apague (ou apague-o) e "
-                               "consulte de novo."));
-    };
     struct stat st {};
     if (::lstat(nome.constData(), &st) == 0) {
-        if (S_ISREG(st.st_mode) && st.st_uid != ::geteuid())
-            recusa(ImpedimentoArquivoProprio(arquivo));
-        if (ImpedimentoArquivoProprio(arquivo).isEmpty()) {
-            const int fd =
-                ::open(nome.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (st.st_uid != ::geteuid())
+            return {-1, OQueEstaLa(arquivo, st, 0), false};
+        if (S_ISREG(st.st_mode) && st.st_nlink == 1) {
+            const int fd = ::open(nome.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
             if (fd >= 0) {
                 // The file opened is the one looked at, still the user's own of one name.
                 struct stat aberto {};
                 if (::fstat(fd, &aberto) != 0 || aberto.st_dev != st.st_dev || aberto.st_ino != st.st_ino ||
                     !S_ISREG(aberto.st_mode) || aberto.st_uid != ::geteuid() || aberto.st_nlink != 1) {
                     ::close(fd);
-                    const QString porque = ImpedimentoArquivoProprio(arquivo);
-                    recusa(porque.isEmpty() ? QStringLiteral("mudou enquanto era aberto.") : porque);
+                    return {-1, QStringLiteral("mudou enquanto era aberto."), false};
                 }
-                const bool feito = ::ftruncate(fd, 0) == 0 && ::fchmod(fd, 0600) == 0;
+                if (::ftruncate(fd, 0) == 0 && ::fchmod(fd, 0600) == 0)
+                    return {fd, {}, false};
+                const int erro = errno;
                 ::close(fd);
-                if (!feito)
-                    LancaErro(erros::AcessoNegado, arquivo);
-                return;
+                return {-1, OQueEstaLa(arquivo, st, erro), true};
             }
         }
-        if (!QFile::remove(arquivo))
-            LancaErro(erros::AcessoNegado, arquivo);
+        // The user's own entry that is no file of one name, or a file of theirs that cannot be opened.
+        if (::unlink(nome.constData()) != 0 && errno != ENOENT)
+            return {-1, OQueEstaLa(arquivo, st, errno), true};
+    } else if (errno != ENOENT) {
+        RecusaArquivoRetorno(arquivo, errno);
     }
-    const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        LancaErro(ExistePasta(pegaNomePasta(arquivo)) ? erros::AcessoNegado : erros::CaminhoNaoEncontrado,
-                  arquivo);
-    const bool feito = ::fchmod(fd, 0600) == 0;
-    ::close(fd);
-    if (!feito)
-        LancaErro(erros::AcessoNegado, arquivo);
+    const int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int erro = errno;
+        // Something put there meanwhile: told as what it is, and left as it is.
+        if (erro == EEXIST && ::lstat(nome.constData(), &st) == 0)
+            return {-1, OQueEstaLa(arquivo, st, erro), st.st_uid == ::geteuid()};
+        RecusaArquivoRetorno(arquivo, erro);
+    }
+    if (::fchmod(fd, 0600) != 0) {
+        const int erro = errno;
+        ::close(fd);
+        RecusaArquivoRetorno(arquivo, erro);
+    }
+    return {fd, {}, false};
+}
+
+// Where the history goes when its name in the client folder is not the program's to use: the program
+// folder, which is the user's own.
+QString ArquivoRetornoAlternativo() {
+    return ComBarra(caminhoAplicacao) + QStringLiteral("qntretorno.xml");
+}
+
+// The way out the clerk can take whatever stands there: a client folder of their own.
+QString SaidaPastaPropria(bool doUsuario) {
+    return (doUsuario ? QStringLiteral("Tire-o de lá, ou escolha") : QStringLiteral("Escolha")) +
+           QStringLiteral(" uma pasta só sua em 'Ferramentas' -> 'Opções', 'Pasta onde está instalado o "
+                          "Nubrixel'.");
+}
+
+// The return file of the client folder `arquivo`, emptied, or, when what stands at its name is not the
+// program's to use, the one of the program folder: the history is read whatever stands there, and what
+// stands there stays exactly as it was, told once in the clerk's work in a plain box. Raises
+// RecusaExplicada when neither can be used.
+std::unique_ptr<ArquivoRetorno> AbreArquivoRetorno(const QString& arquivo) {
+    const LugarRetorno lugar = TomaLugarRetorno(arquivo);
+    if (lugar.fd >= 0)
+        return std::make_unique<ArquivoRetorno>(arquivo, lugar.fd);
+    const QString desteLugar = QStringLiteral("O arquivo do histórico de transmissões ") + arquivo +
+                               QLatin1Char(' ') + lugar.impedimento +
+                               QStringLiteral(" O programa não grava nada nele nem no lugar dele, e ele "
+                                              "continua como estava");
+    const QString alternativo = ArquivoRetornoAlternativo();
+    const QString naoLido = QStringLiteral(" O histórico de transmissões não pôde ser lido. ");
+    if (alternativo == arquivo)
+        throw Erro(RecusaExplicada,
+                   desteLugar + QLatin1Char('.') + naoLido + SaidaPastaPropria(lugar.doUsuario));
+    LugarRetorno outro;
+    try {
+        outro = TomaLugarRetorno(alternativo);
+    } catch (const Erro& e) {
+        throw Erro(RecusaExplicada, desteLugar + QStringLiteral(". ") + e.descricao() + QLatin1Char(' ') +
+                                        SaidaPastaPropria(lugar.doUsuario));
+    }
+    if (outro.fd < 0)
+        throw Erro(RecusaExplicada,
+                   desteLugar + QStringLiteral(". O arquivo ") + alternativo +
+                       QStringLiteral(", onde o programa o leria, também não pôde ser usado: "
+                                      "ele ") +
+                       outro.impedimento + QStringLiteral(" Nada foi gravado nele.") + naoLido +
+                       SaidaPastaPropria(lugar.doUsuario));
+    AvisoExplicado(desteLugar + QStringLiteral(". O histórico foi lido no arquivo ") + alternativo +
+                   QStringLiteral(", que é só seu. ") + SaidaPastaPropria(lugar.doUsuario));
+    return std::make_unique<ArquivoRetorno>(alternativo, outro.fd);
 }
 
 QString Dica() {
@@ -155,14 +278,16 @@ QString MontaDadosConsultaNubrixel(const QString& nome, int& tamanho) {
     return Pad(d, QNT500_TAM_DADOS);
 }
 
-ResultadoConsulta ConsultaNubrixel(const QString& nome) {
-    // The return file follows the client folder in use, not the one of the start-up.
-    arquivoRetornoNubrixel = ArquivoRetornoAtual();
-    const QString arquivo = arquivoRetornoNubrixel;
+namespace {
+
+// ConsultaNubrixel, and in `lido`, when asked, what the return file holds at its end.
+ResultadoConsulta ConsultaNoArquivoRetorno(const QString& nome, QByteArray* lido) {
     int tamanho = 0;
     QByteArray dados = Cp(MontaDadosConsultaNubrixel(nome, tamanho));
     dados.append('\0');
-    CriaArquivoRetorno(arquivo);
+    // The return file follows the client folder in use, not the one of the start-up.
+    const std::unique_ptr<ArquivoRetorno> arquivo = AbreArquivoRetorno(ArquivoRetornoAtual());
+    arquivoRetornoNubrixel = arquivo->caminho();
 
     const QByteArray usuario = Cp(Pad(sCodigoUsuarioPadrao + QStringLiteral("  "), 14));
     const QByteArray ticket = Cp(sTicketRequisicao);
@@ -195,11 +320,19 @@ ResultadoConsulta ConsultaNubrixel(const QString& nome) {
         ++r.respondidos;
         tam = std::clamp<int32_t>(tam, 0, QNT500_TAM_DADOS);
         if (tam > 200)
-            AcrescentaArquivo(arquivo, dados.mid(200, tam - 200));
+            arquivo->acrescenta(dados.mid(200, tam - 200));
         // A continuation carries the reply back as it came.
         tamanho = tam;
     } while (continuacao != 0);
+    if (lido)
+        *lido = arquivo->conteudo();
     return r;
+}
+
+} // namespace
+
+ResultadoConsulta ConsultaNubrixel(const QString& nome) {
+    return ConsultaNoArquivoRetorno(nome, nullptr);
 }
 
 QString RegistroHistorico::nomeArquivo() const {
@@ -410,8 +543,9 @@ QString FaltaNaConsulta(const ResultadoConsulta& r, const QString& lista) {
 } // namespace
 
 HistoricoServidor ConsultaHistorico(const QString& nome) {
-    const ResultadoConsulta r = ConsultaNubrixel(nome);
-    return LeConsultaHistorico(r, nome, LeArquivo(arquivoRetornoNubrixel));
+    QByteArray conteudo;
+    const ResultadoConsulta r = ConsultaNoArquivoRetorno(nome, &conteudo);
+    return LeConsultaHistorico(r, nome, conteudo);
 }
 
 HistoricoServidor LeConsultaHistorico(const ResultadoConsulta& consulta, const QString& nome,
@@ -578,7 +712,19 @@ void HistoricoNubrixel::ConsultaHistoricoNubrixel(const QString& tipo, bool limp
         m_faltas.clear();
         m_mensagemFalha = false;
     }
-    const HistoricoServidor h = ConsultaHistorico(nome);
+    HistoricoServidor h;
+    try {
+        h = ConsultaHistorico(nome);
+    } catch (const Erro&) {
+        // Nothing listed: the window says the list could not be read; the caller shows why.
+        m_faltas << QStringLiteral("a lista ") + ListaDaConsulta(nome) + QStringLiteral(" não pôde ser lida");
+        m_mensagemFalha = true;
+        if (limpa) {
+            m_arquivos.clear();
+            m_espelho.clear();
+        }
+        throw;
+    }
     const ResultadoConsulta& r = h.consulta;
     if (!h.falta.isEmpty())
         m_faltas << h.falta;

@@ -50,9 +50,14 @@ struct ResultadoConsulta {
     bool limite = false; // the service still had more after LimitePaginasConsulta pages
 };
 
-// Runs the query `nome` into the return file (deleted and created anew), asking page after
-// page while the service says there is more, LimitePaginasConsulta pages at most; a failed
-// request ends the run. Shows nothing.
+// Runs the query `nome` into the return file, asking page after page while the service says there
+// is more, LimitePaginasConsulta pages at most; a failed request ends the run. The return file is the
+// client folder's, emptied (the user's own regular file of one name, narrowed to owner-only) or made
+// anew owner-only; when what stands at its name is not the program's to use (another user's file,
+// FIFO or link, a folder), it stays exactly as it was, the pages go to the program folder's return
+// file instead, and a plain box says what stands there and the way out, once in the clerk's work.
+// arquivoRetornoNubrixel names the file written. Raises RecusaExplicada, worded for the clerk, when no
+// return file can be used or written (the client folder missing, a full disk); shows nothing else.
 ResultadoConsulta ConsultaNubrixel(const QString& nome);
 
 // One record of the history: its elements as they came, without surrounding blanks;

@@ -30,51 +30,6 @@ using namespace zub;
 
 namespace {
 
-// What stands at a name, not following a link: kind and mode, owner, inode, the link's target, the
-// bytes of a regular file and its time of change. Equal when nothing about it changed.
-struct Retrato {
-    bool existe = false;
-    unsigned modo = 0;
-    uid_t uid = 0;
-    gid_t gid = 0;
-    ino_t ino = 0;
-    nlink_t nomes = 0;
-    QString alvo;
-    QByteArray bytes;
-    qint64 mudancaNs = 0;
-    bool operator==(const Retrato&) const = default;
-};
-
-Retrato RetratoDe(const QString& caminho) {
-    Retrato r;
-    struct stat st {};
-    if (::lstat(QFile::encodeName(caminho).constData(), &st) != 0)
-        return r;
-    r = {true,
-         unsigned(st.st_mode),
-         st.st_uid,
-         st.st_gid,
-         st.st_ino,
-         st.st_nlink,
-         {},
-         {},
-         qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-    if (S_ISLNK(st.st_mode))
-        r.alvo = QFile::symLinkTarget(caminho);
-    if (S_ISREG(st.st_mode)) {
-        QFile f(caminho);
-        if (f.open(QIODevice::ReadOnly))
-            r.bytes = f.readAll();
-    }
-    return r;
-}
-
-void PrintTo(const Retrato& r, std::ostream* os) {
-    *os << (r.existe ? "" : "(nada) ") << "modo 0" << std::oct << r.modo << std::dec << " dono " << r.uid
-        << " inode " << r.ino << " nomes " << r.nomes << " alvo «" << r.alvo.toStdString() << "» "
-        << r.bytes.size() << " bytes";
-}
-
 // The modes the parameter file's work files had when their bytes were handed to the disk (before the
 // rename makes them the file).
 std::vector<unsigned>* g_modosSincronizados = nullptr;
@@ -155,9 +110,9 @@ protected:
     // file, `causa` (once, however many of its steps met it), with no error window nor a refusal of the
     // library's, and that what stands at each of `olhados` is as it was.
     void rodaERecusa(const Entrada& e, const char* causa, const QStringList& olhados) {
-        QList<Retrato> antes;
+        QList<teste::Retrato> antes;
         for (const QString& o : olhados)
-            antes << RetratoDe(o);
+            antes << teste::RetratoDe(o);
         dialogos().limpa();
         LimpaContextoErro();
 
@@ -168,7 +123,7 @@ protected:
         EXPECT_EQ(caixasQueDizem(QString::fromUtf8(causa)), 1)
             << "dito uma vez só: " << dialogos().mensagens().join("|").toStdString();
         for (qsizetype i = 0; i < olhados.size(); ++i)
-            EXPECT_EQ(RetratoDe(olhados[i]), antes[i]) << olhados[i].toStdString();
+            EXPECT_EQ(teste::RetratoDe(olhados[i]), antes[i]) << olhados[i].toStdString();
     }
 };
 
@@ -289,7 +244,7 @@ TEST_F(ArquivoParametros, OArquivoQueRecebeASenhaESoDoDonoAntesDeUmByte) {
         EXPECT_FALSE(modos.empty()) << "o arquivo foi gravado";
         for (const unsigned m : modos)
             EXPECT_EQ(m, 0600u) << "o arquivo de trabalho com a senha já é só do dono";
-        EXPECT_NE(RetratoDe(arquivo()).bytes, c) << "o valor foi gravado";
+        EXPECT_NE(teste::RetratoDe(arquivo()).bytes, c) << "o valor foi gravado";
     }
 }
 
@@ -303,14 +258,14 @@ TEST_F(ArquivoParametros, NadaMudaNadaSeGrava) {
         gravaArquivo(QFileInfo(arquivo()).absoluteFilePath().mid(pasta().size()),
                      teste::ParametrosCompletos(cliente, sCodigoNubrixel, senhaCertaCodificada));
         ASSERT_EQ(::chmod(QFile::encodeName(arquivo()).constData(), 0600), 0);
-        const Retrato antes = RetratoDe(arquivo());
+        const teste::Retrato antes = teste::RetratoDe(arquivo());
         dialogos().limpa();
         LimpaContextoErro();
 
         e.roda();
 
         semJanelaDeErro();
-        EXPECT_EQ(RetratoDe(arquivo()), antes) << "nem regravado nem trocado";
+        EXPECT_EQ(teste::RetratoDe(arquivo()), antes) << "nem regravado nem trocado";
     }
 }
 
@@ -359,7 +314,7 @@ TEST_F(ArquivoParametros, ComoAtendenteComumNadaDeJanelaDeErro) {
         arquivoParametrosNubrixel = arquivo();
         // No user code stored: the start-up reads the file's.
         bdPrestador.executa("UPDATE Prestador SET codigoNubrixel = NULL");
-        const Retrato antes = RetratoDe(arquivo());
+        const teste::Retrato antes = teste::RetratoDe(arquivo());
         dialogos().limpa();
         LimpaContextoErro();
 
@@ -376,7 +331,7 @@ TEST_F(ArquivoParametros, ComoAtendenteComumNadaDeJanelaDeErro) {
         } else {
             EXPECT_EQ(caixasQueDizem(""), 0) << dialogos().mensagens().join("|").toStdString();
         }
-        EXPECT_EQ(RetratoDe(arquivo()), antes);
+        EXPECT_EQ(teste::RetratoDe(arquivo()), antes);
         ::chmod(QFile::encodeName(cliente).constData(), 0755);
     }
 }

@@ -12,13 +12,17 @@
 #include "program/transmission/PonteNubrixel.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
 #include "testsupport/ModoDono.h"
+#include "testsupport/SemLeitura.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <functional>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zub;
 using qnt500::teste::Pedido;
@@ -77,6 +81,12 @@ protected:
             return Pagina(p, paginas[i], i + 1 < paginas.size());
         });
     }
+    // The server answers every query `consulta` with the one page `pagina`.
+    void respondeSempre(const QString& consulta, const std::string& pagina) {
+        servidor->DefineTratador([this, consulta, pagina](const Pedido& p) {
+            return p.Nome() == consulta.toStdString() ? Pagina(p, pagina, false) : servidor->Catalogar(p);
+        });
+    }
     std::vector<Pedido> pedidosDe(const char* nome) const {
         std::vector<Pedido> r;
         for (const auto& p : servidor->Pedidos())
@@ -86,89 +96,249 @@ protected:
     }
 };
 
-// The return file lists the provider's sent files, and an unsure counter is decided from it: one the
-// program makes is owner-only whatever the umask; the user's own of one name is used where it stands,
-// narrowed to owner-only; the user's own with another name elsewhere loses this name (the other keeps
-// its bytes); another user's file (as root) is refused in a plain box naming it, and stays exactly as
-// it was (inode, bytes, mode, owner), and the query asks the server nothing. Whatever is used holds this
-// query's pages alone.
-TEST_F(Historico, ArquivoDeRetornoSoODoProprioUsuario) {
+// The way out every box about the return file names: a client folder of the clerk's own.
+const QString SaidaPastaPropria =
+    "uma pasta só sua em 'Ferramentas' -> 'Opções', 'Pasta onde está instalado o Nubrixel'.";
+
+// The return file lists the provider's sent files, and an unsure counter is decided from it; whatever
+// stands at its name in the client folder, the history is read. One the program makes is owner-only
+// whatever the umask; the user's own of one name is used where it stands, narrowed to owner-only; the
+// user's own link, FIFO or file with another name elsewhere loses this name (what it led to, or its other
+// name, keeps its bytes). What the program may not use nor take the name from (another user's file,
+// FIFO or link, whatever its mode; the user's own folder) stays exactly as it was (inode, bytes, mode,
+// owner, a link's target), the history is read into the program folder's return file, owner-only, and a
+// plain box says what stands there and the way out, once in the clerk's work: a second query of the
+// same work ("Todos") does not tell it again, the next work does. Whatever is used holds this query's
+// pages alone, and the window lists them.
+TEST_F(Historico, ArquivoDeRetornoDeQualquerFormaOHistoricoELido) {
     const teste::UmaskDoTeste usual(022);
     const QString arquivo = caminhoNubrixel + "qntretorno.xml";
+    const QString alternativo = caminho("qntretorno.xml");
+    ASSERT_NE(arquivo, alternativo);
     const QString outroNome = caminho("outro-nome.xml");
+    const QByteArray nome = QFile::encodeName(arquivo);
+    const auto grava = [&](const QString& onde, mode_t modo) {
+        QFile f(onde);
+        if (!f.open(QIODevice::WriteOnly) || f.write("de antes\r\n") != 10)
+            return false;
+        f.close();
+        return ::chmod(QFile::encodeName(onde).constData(), modo) == 0;
+    };
+    const auto doOutro = [&] { return ::lchown(nome.constData(), 65534, 65534) == 0; };
     const struct {
         const char* nome;
-        int modo;        // -1: no file before
-        bool outroDono;  // given to another user (root only)
-        bool linkFisico; // a second name elsewhere
-        bool recusado;
+        std::function<bool()> planta; // false: the row cannot run here (another user's needs root)
+        QString oque;                 // what the box says stands there; empty: the client folder's is used
+        bool doUsuario;               // the box's way out begins with taking it away
+        bool mesmoInode;              // the user's own file used where it stands
+        QString guardado;             // a file that keeps its inode and bytes
     } casos[] = {
-        {"nenhum arquivo", -1, false, false, false},
-        {"arquivo do usuário legível pelo grupo", 0640, false, false, false},
-        {"arquivo do usuário da versão anterior", 0644, false, false, false},
-        {"arquivo do usuário com outro nome em outro lugar", 0644, false, true, false},
-        {"arquivo de outro usuário", 0666, true, false, true},
-        {"arquivo de outro usuário só dele", 0600, true, false, true},
-        {"arquivo de outro usuário com outro nome em outro lugar", 0666, true, true, true},
+        {"nenhum arquivo", [] { return true; }, {}, false, false, {}},
+        {"arquivo do usuário legível pelo grupo", [&] { return grava(arquivo, 0640); }, {}, false, true, {}},
+        {"arquivo do usuário da versão anterior", [&] { return grava(arquivo, 0644); }, {}, false, true, {}},
+        {"arquivo do usuário com outro nome em outro lugar",
+         [&] { return grava(arquivo, 0644) && ::link(nome.constData(), QFile::encodeName(outroNome)) == 0; },
+         {},
+         false,
+         false,
+         outroNome},
+        {"link do usuário para um arquivo dele",
+         [&] { return grava(outroNome, 0644) && QFile::link(outroNome, arquivo); },
+         {},
+         false,
+         false,
+         outroNome},
+        {"FIFO do usuário", [&] { return ::mkfifo(nome.constData(), 0644) == 0; }, {}, false, false, {}},
+        {"pasta do usuário", [&] { return QDir().mkpath(arquivo) && grava(arquivo + "/dentro.txt", 0644); },
+         "é uma pasta, e não um arquivo.", true, false, arquivo + "/dentro.txt"},
+        {"arquivo de outro usuário", [&] { return grava(arquivo, 0666) && doOutro(); },
+         "pertence a outro usuário.", false, false, arquivo},
+        {"arquivo de outro usuário só dele", [&] { return grava(arquivo, 0600) && doOutro(); },
+         "pertence a outro usuário.", false, false, arquivo},
+        {"arquivo de outro usuário com outro nome em outro lugar",
+         [&] {
+             return grava(arquivo, 0666) && ::link(nome.constData(), QFile::encodeName(outroNome)) == 0 &&
+                    doOutro();
+         },
+         "pertence a outro usuário.", false, false, arquivo},
+        {"FIFO de outro usuário",
+         [&] { return ::mkfifo(nome.constData(), 0666) == 0 && doOutro(); },
+         "é um FIFO (pipe nomeado), e não um arquivo comum. Ele pertence a outro usuário.",
+         false,
+         false,
+         {}},
+        {"link de outro usuário para um arquivo do usuário",
+         [&] { return grava(outroNome, 0644) && QFile::link(outroNome, arquivo) && doOutro(); },
+         "é um link simbólico para «" + outroNome + "». Ele pertence a outro usuário.", false, false,
+         outroNome},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
+        QDir(arquivo).removeRecursively();
         QFile::remove(arquivo);
         QFile::remove(outroNome);
-        if (c.modo >= 0) {
-            QFile f(arquivo);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("de antes\r\n");
-            f.close();
-            ASSERT_EQ(::chmod(QFile::encodeName(arquivo).constData(), mode_t(c.modo)), 0);
-            if (c.linkFisico) {
-                ASSERT_EQ(
-                    ::link(QFile::encodeName(arquivo).constData(), QFile::encodeName(outroNome).constData()),
-                    0);
-            }
-            if (c.outroDono && !teste::DaAOutroUsuario(arquivo))
-                continue; // only root can give a file away
+        QFile::remove(alternativo);
+        if (!c.planta()) {
+            ASSERT_NE(::geteuid(), 0u) << "only another user's rows may not run, and only for a plain user";
+            continue;
         }
-        struct stat antes {};
-        const bool havia = ::lstat(QFile::encodeName(arquivo).constData(), &antes) == 0;
-        const teste::ModoDono donoAntes = teste::ModoDonoDe(arquivo);
-        respondeComPaginas(ConsultaEnviados, {Pagina1});
-        const auto pedidos = pedidosDe(ConsultaEnviados).size();
+        const teste::Retrato antes = teste::RetratoDe(arquivo);
+        const teste::Retrato guardadoAntes = teste::RetratoDe(c.guardado);
+        respondeSempre(ConsultaEnviados, Pagina1);
         dialogos().limpa();
         LimpaContextoErro();
         HistoricoNubrixel h;
-        Tenta("Consulta", [&] { h.ConsultaHistoricoNubrixel("e", true); });
-        if (c.recusado) {
-            EXPECT_EQ(
-                dialogos().mensagens(),
-                QStringList{"O arquivo do histórico de transmissões " + arquivo +
-                            " pertence a outro usuário. Ele guarda a lista dos arquivos enviados pelo "
-                            "prestador, e o programa só usa o arquivo do próprio usuário: nada foi "
-                            "gravado nele, e ele continua como estava. Peça a quem o fez que o apague (ou "
-                            "apague-o) e consulte de novo."});
-            ASSERT_FALSE(dialogos().exibidas().isEmpty());
-            EXPECT_EQ(dialogos().exibidas().last().tipo, teste::Exibicao::Mensagem) << "a plain box";
-            struct stat depois {};
-            ASSERT_EQ(::lstat(QFile::encodeName(arquivo).constData(), &depois), 0);
-            EXPECT_EQ(depois.st_ino, antes.st_ino);
-            EXPECT_EQ(teste::ModoDonoDe(arquivo), donoAntes);
-            EXPECT_EQ(LeArquivo(arquivo), "de antes\r\n");
-            EXPECT_EQ(pedidosDe(ConsultaEnviados).size(), pedidos) << "the server was not asked";
-            EXPECT_TRUE(h.arquivos().isEmpty());
+        // The window's "Todos": two queries in one work.
+        Tenta("Consulta", [&] {
+            h.ConsultaHistoricoNubrixel("e", true);
+            h.ConsultaHistoricoNubrixel("e", false);
+        });
+        for (const auto& e : dialogos().exibidas())
+            EXPECT_EQ(e.tipo, teste::Exibicao::Mensagem) << "never the error window";
+        EXPECT_EQ(h.arquivos().size(), 4) << "both queries listed";
+        EXPECT_EQ(h.aviso(), "");
+        const QString usado = c.oque.isEmpty() ? arquivo : alternativo;
+        EXPECT_EQ(arquivoRetornoNubrixel, usado);
+        EXPECT_EQ(LeArquivo(usado).toStdString(), Pagina1);
+        EXPECT_EQ(teste::ModoDonoDe(usado), (teste::ModoDono{0600, ::geteuid(), ::getegid()}));
+        if (!c.guardado.isEmpty()) {
+            EXPECT_EQ(teste::RetratoDe(c.guardado).bytes, guardadoAntes.bytes);
+            EXPECT_EQ(teste::RetratoDe(c.guardado).ino, guardadoAntes.ino);
+        }
+        if (c.oque.isEmpty()) {
+            EXPECT_EQ(dialogos().mensagens(), QStringList{});
+            EXPECT_FALSE(QFile::exists(alternativo));
+            if (c.mesmoInode) {
+                EXPECT_EQ(teste::RetratoDe(arquivo).ino, antes.ino)
+                    << "the user's own file used where it stands";
+            }
             continue;
         }
-        EXPECT_TRUE(dialogos().mensagens().isEmpty()) << dialogos().mensagens().join("|").toStdString();
-        EXPECT_EQ(teste::ModoDonoDe(arquivo), (teste::ModoDono{0600, ::geteuid(), ::getegid()}));
-        EXPECT_EQ(LeArquivo(arquivo).toStdString(), Pagina1);
-        if (havia && !c.linkFisico) {
-            struct stat depois {};
-            ASSERT_EQ(::lstat(QFile::encodeName(arquivo).constData(), &depois), 0);
-            EXPECT_EQ(depois.st_ino, antes.st_ino) << "the user's own file is used where it stands";
-        }
-        if (c.linkFisico) {
-            EXPECT_EQ(LeArquivo(outroNome), "de antes\r\n") << "the other name is not written";
-        }
+        const QString caixa =
+            "O arquivo do histórico de transmissões " + arquivo + " " + c.oque +
+            " O programa não grava nada nele nem no lugar dele, e ele continua como estava. "
+            "O histórico foi lido no arquivo " +
+            alternativo + ", que é só seu. " + (c.doUsuario ? "Tire-o de lá, ou escolha " : "Escolha ") +
+            SaidaPastaPropria;
+        EXPECT_EQ(dialogos().mensagens(), QStringList{caixa}) << "told once in the work";
+        EXPECT_FALSE(caixa.contains("apague")) << "no advice the clerk cannot follow in a shared folder";
+        EXPECT_EQ(teste::RetratoDe(arquivo), antes) << "left exactly as it was";
+
+        // The next work tells it again.
+        LimpaContextoErro();
+        respondeComPaginas(ConsultaEnviados, {Pagina1});
+        Tenta("Consulta", [&] { h.ConsultaHistoricoNubrixel("e", true); });
+        EXPECT_EQ(dialogos().mensagens(), (QStringList{caixa, caixa}));
+        EXPECT_EQ(h.arquivos().size(), 2);
+        EXPECT_EQ(teste::RetratoDe(arquivo), antes);
     }
+    QDir(arquivo).removeRecursively();
+}
+
+// A clerk (not root) in a client folder every user may write in and none may delete another's entries
+// from (1777, as the README allows), where another user's regular file, FIFO, link or folder stands at
+// the return file's name: neither the window nor the reception ends in the error window, the history is
+// read into the program folder's return file and listed, and what stands there is exactly as it was.
+TEST_F(Historico, AtendenteNaPastaCompartilhadaComOArquivoDeOutro) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "pede root, para plantar os arquivos de outro usuário";
+    const QString doTeste = QFileInfo(QDir::cleanPath(pasta())).absolutePath();
+    const QString compartilhada = doTeste + "/compartilhada/";
+    ASSERT_TRUE(QDir().mkpath(compartilhada));
+    ASSERT_EQ(::chmod(QFile::encodeName(compartilhada).constData(), 01777), 0);
+    const QString arquivo = compartilhada + "qntretorno.xml";
+    const QByteArray nome = QFile::encodeName(arquivo);
+    const QString dele = compartilhada + "dele.xml";
+    const struct {
+        const char* nome;
+        std::function<bool()> planta; // as root: another user's, the clerk's being "nobody"
+    } casos[] = {
+        {"arquivo comum",
+         [&] {
+             QFile f(arquivo);
+             return f.open(QIODevice::WriteOnly) && f.write("<Rot>1</Rot>\r\n") == 14;
+         }},
+        {"FIFO", [&] { return ::mkfifo(nome.constData(), 0666) == 0; }},
+        {"link para um arquivo dele",
+         [&] {
+             QFile f(dele);
+             return f.open(QIODevice::WriteOnly) && f.write("dele") == 4 && QFile::link(dele, arquivo);
+         }},
+        {"pasta", [&] { return QDir().mkpath(arquivo); }},
+    };
+    const QString saveNubrixel = caminhoNubrixel;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(arquivo).removeRecursively();
+        QFile::remove(arquivo);
+        QFile::remove(dele);
+        QFile::remove(caminho("qntretorno.xml"));
+        ASSERT_TRUE(c.planta());
+        const teste::Retrato antes = teste::RetratoDe(arquivo);
+        const teste::Retrato deleAntes = teste::RetratoDe(dele);
+        caminhoNubrixel = compartilhada;
+        respondeComPaginas(ConsultaEnviados, {Pagina1});
+        dialogos().limpa();
+        LimpaContextoErro();
+        HistoricoNubrixel h;
+        ASSERT_TRUE(teste::ComoOutroUsuario(
+            pasta(), [&] { Tenta("Consulta", [&] { h.ConsultaHistoricoNubrixel("e", true); }); }));
+        caminhoNubrixel = saveNubrixel;
+        ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem) << "a plain box";
+        EXPECT_TRUE(dialogos().mensagens()[0].startsWith("O arquivo do histórico de transmissões " + arquivo))
+            << dialogos().mensagens()[0].toStdString();
+        EXPECT_TRUE(dialogos().mensagens()[0].endsWith(SaidaPastaPropria))
+            << dialogos().mensagens()[0].toStdString();
+        EXPECT_EQ(Arquivos(h.arquivos()), (QStringList{"SMHD1.035", "SMHd0.035"}));
+        EXPECT_EQ(h.contagem(), "2 registros.");
+        EXPECT_EQ(arquivoRetornoNubrixel, caminho("qntretorno.xml"));
+        EXPECT_EQ(teste::RetratoDe(arquivo), antes) << "left exactly as it was";
+        EXPECT_EQ(teste::RetratoDe(dele), deleAntes);
+    }
+    QDir(arquivo).removeRecursively();
+    QFile::remove(arquivo);
+}
+
+// Neither the client folder's return file nor the program folder's can be used (the user's own folders
+// at both names): nothing is asked of the server, a plain box says what stands at both and the way out,
+// never the error window; the window says the list could not be read (never only "0 registros."), and
+// what stood there is as it was.
+TEST_F(Historico, NenhumArquivoDeRetornoUtilDizQueNaoLeu) {
+    const QString arquivo = caminhoNubrixel + "qntretorno.xml";
+    const QString alternativo = caminho("qntretorno.xml");
+    respondeSempre(ConsultaEnviados, Pagina1);
+    HistoricoNubrixel h;
+    h.ConsultaHistoricoNubrixel("e", true);
+    ASSERT_EQ(h.arquivos().size(), 2);
+    ASSERT_TRUE(QFile::remove(arquivo));
+    ASSERT_TRUE(QDir().mkpath(arquivo));
+    ASSERT_TRUE(QDir().mkpath(alternativo));
+    dialogos().limpa();
+    LimpaContextoErro();
+    const auto pedidos = pedidosDe(ConsultaEnviados).size();
+    Tenta("Consulta", [&] { h.ConsultaHistoricoNubrixel("e", true); });
+    EXPECT_EQ(pedidosDe(ConsultaEnviados).size(), pedidos) << "the server was not asked";
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem) << "a plain box";
+    EXPECT_EQ(
+        dialogos().mensagens(),
+        QStringList{"O arquivo do histórico de transmissões " + arquivo +
+                    " é uma pasta, e não um arquivo. O programa não grava nada nele nem no lugar dele, e "
+                    "ele continua como estava. O arquivo " +
+                    alternativo +
+                    ", onde o programa o leria, também não pôde ser usado: ele é uma pasta, e não um "
+                    "arquivo. Nada foi gravado nele. O histórico de transmissões não pôde ser lido. "
+                    "Tire-o de lá, ou escolha " +
+                    SaidaPastaPropria});
+    EXPECT_TRUE(h.arquivos().isEmpty()) << "the rows of the earlier query are not shown as the server's";
+    EXPECT_EQ(h.contagem(), "0 registros.");
+    EXPECT_EQ(h.aviso(), "Histórico não atualizado (a lista dos arquivos enviados não pôde ser lida; veja a "
+                         "mensagem de erro).");
+    EXPECT_TRUE(QFileInfo(arquivo).isDir());
+    EXPECT_TRUE(QFileInfo(alternativo).isDir());
+    QDir(arquivo).removeRecursively();
+    QDir(alternativo).removeRecursively();
 }
 
 TEST_F(Historico, TresPaginasJuntasNoArquivoDeRetornoEListadasDaMaisNova) {

@@ -3,6 +3,7 @@
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
+#include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/transmission/EstadoNubrixel.h"
@@ -24,6 +25,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTreeWidget>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zub;
 using qnt500::teste::Pedido;
@@ -205,6 +210,78 @@ TEST_F(JanelaHistorico, Pagina2Com510MostraOQueVeioEDizQueNaoEstaAtualizado) {
                              "enviados: depois de 1 página(s), o servidor perdeu a continuação da lista).");
     EXPECT_EQ(nomes.size(), 2u);
     EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join("|").toStdString();
+}
+
+// Whatever stands at the return file's name in the client folder (another user's file or FIFO, which
+// only root can plant, or the user's own folder), the window lists the history, read into the program
+// folder's return file, and one plain box says what stands there and the way out; never the error
+// window. Where no return file can be used at all (a folder at the program folder's name too), one plain
+// box says why and the window says under its count that the list could not be read.
+TEST_F(JanelaHistorico, ArquivoDeRetornoQueNaoEDoUsuarioNaoImpedeALista) {
+    const QString arquivo = caminhoNubrixel + "qntretorno.xml";
+    const QByteArray nome = QFile::encodeName(arquivo);
+    const QString alternativo = caminho("qntretorno.xml");
+    const auto doOutro = [&] { return ::geteuid() == 0 && ::lchown(nome.constData(), 65534, 65534) == 0; };
+    const struct {
+        const char* forma;
+        std::function<bool()> planta;
+        bool nenhumUtil; // the program folder's name taken too
+    } casos[] = {
+        {"arquivo de outro usuário",
+         [&] {
+             QFile f(arquivo);
+             return f.open(QIODevice::WriteOnly) && f.write("dele") == 4 && doOutro();
+         },
+         false},
+        {"FIFO de outro usuário", [&] { return ::mkfifo(nome.constData(), 0666) == 0 && doOutro(); }, false},
+        {"pasta do usuário", [&] { return QDir().mkpath(arquivo); }, false},
+        {"pastas do usuário nos dois lugares",
+         [&] { return QDir().mkpath(arquivo) && QDir().mkpath(alternativo); }, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        QDir(arquivo).removeRecursively();
+        QFile::remove(arquivo);
+        QDir(alternativo).removeRecursively();
+        QFile::remove(alternativo);
+        if (!c.planta()) {
+            ASSERT_NE(::geteuid(), 0u) << "only another user's rows may not run, and only for a plain user";
+            continue;
+        }
+        dialogos().limpa();
+        LimpaContextoErro();
+        frmHistorico f;
+        f.show();
+        QApplication::processEvents();
+        ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem) << "a plain box";
+        const QString caixa = dialogos().mensagens()[0];
+        EXPECT_TRUE(caixa.startsWith("O arquivo do histórico de transmissões " + arquivo))
+            << caixa.toStdString();
+        EXPECT_TRUE(caixa.endsWith(
+            "uma pasta só sua em 'Ferramentas' -> 'Opções', 'Pasta onde está instalado o Nubrixel'."))
+            << caixa.toStdString();
+        auto* lista = Filho<QTreeWidget>(f, "lvwArquivos");
+        auto* aviso = Filho<QLabel>(f, "lblDesatualizado");
+        if (c.nenhumUtil) {
+            EXPECT_TRUE(caixa.contains("O histórico de transmissões não pôde ser lido."))
+                << caixa.toStdString();
+            EXPECT_EQ(lista->topLevelItemCount(), 0);
+            EXPECT_EQ(Filho<QLabel>(f, "lblNroArquivos")->text(), "0 registros.");
+            EXPECT_TRUE(aviso->isVisible()) << "never only \"0 registros.\"";
+            EXPECT_EQ(aviso->text(),
+                      "Histórico não atualizado (a lista dos arquivos enviados não pôde ser lida; "
+                      "veja a mensagem de erro).");
+            continue;
+        }
+        EXPECT_TRUE(caixa.contains("O histórico foi lido no arquivo " + alternativo)) << caixa.toStdString();
+        EXPECT_EQ(Coluna(lista, 1), (QStringList{"SMHA2.075", "SMHD1.035"}));
+        EXPECT_EQ(Filho<QLabel>(f, "lblNroArquivos")->text(), "2 registros.");
+        EXPECT_FALSE(aviso->isVisible());
+    }
+    QDir(arquivo).removeRecursively();
+    QFile::remove(arquivo);
+    QDir(alternativo).removeRecursively();
 }
 
 TEST_F(JanelaHistorico, FerramentasRegistradas) {

@@ -13,6 +13,7 @@
 #include "program/core/Globais.h"
 #include "program/core/MarcadorCritica.h"
 #include "program/core/Nubrixel.h"
+#include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/transmission/EnvioPendente.h"
 #include "program/transmission/EstadoNubrixel.h"
@@ -26,15 +27,20 @@
 #include "qnt500/include/qnt500.h"
 #include "qnt500/tests/PontoFalso.h"
 #include "qnt500/tests/ProxyFalso.h"
+#include "testsupport/ModoDono.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zub;
 using namespace zub::teste;
@@ -447,9 +453,10 @@ TEST_F(HistoricoNaPressao, HistoricoLidoEmParteNaoRepeteNumeroQueEleLista) {
                 }
 }
 
-// A folder where the history's reply file goes: the query raises before it asks the server. On both
-// roads, an unsure counter sends nothing, says the history could not be asked and why (the reply file
-// named), and the counter file and its mark stay; a counter the program stored itself goes on with its
+// Folders of the user's own where the history's reply file goes, in the client folder and in the program
+// folder: no reply file can be used, and the query raises before it asks the server. On both roads, an
+// unsure counter sends nothing, says the history could not be asked and why (both places named, the way
+// out), and the counter file and its mark stay; a counter the program stored itself goes on with its
 // own next number, and the end box says the history could not be checked.
 TEST_F(HistoricoNaPressao, ArquivoDeRetornoQueNaoSeGravaParaOContadorIncerto) {
     for (const Estrada e : {Estrada::Conta, Estrada::Auditoria})
@@ -460,8 +467,10 @@ TEST_F(HistoricoNaPressao, ArquivoDeRetornoQueNaoSeGravaParaOContadorIncerto) {
                 MarcaContadorIncerto(CausaMarca::Restauracao);
             esqueceEnviados();
             const QString retorno = ArquivoRetornoAtual();
+            const QString alternativo = caminho("qntretorno.xml");
             QFile::remove(retorno);
             ASSERT_TRUE(QDir().mkpath(retorno + "/pasta"));
+            ASSERT_TRUE(QDir().mkpath(alternativo));
             const QByteArray gerenciador = leArquivo("gerenciador.txt");
             const QStringList envio = Envio();
             const std::size_t inicio = servidor->Enviados().size();
@@ -471,10 +480,20 @@ TEST_F(HistoricoNaPressao, ArquivoDeRetornoQueNaoSeGravaParaOContadorIncerto) {
             for (std::size_t k = pedidos; k < servidor->Pedidos().size(); ++k)
                 vistos << QString::fromStdString(servidor->Pedidos()[k].Nome());
             ASSERT_TRUE(QDir(retorno).removeRecursively());
+            ASSERT_TRUE(QDir(alternativo).removeRecursively());
             EXPECT_EQ(vistos.count("qnt-arquivos-con_env"), 0) << vistos.join(",").toStdString();
             ASSERT_FALSE(p.caixas.isEmpty());
             const QString& caixa = p.caixas.first();
-            const QString porque = "Erro de acesso ao caminho/arquivo: " + retorno;
+            const QString porque =
+                "O arquivo do histórico de transmissões " + retorno +
+                " é uma pasta, e não um arquivo. O programa não grava nada nele nem no lugar dele, e ele "
+                "continua como estava. O arquivo " +
+                alternativo +
+                ", onde o programa o leria, também não pôde ser usado: ele é uma pasta, e não um arquivo. "
+                "Nada "
+                "foi gravado nele. O histórico de transmissões não pôde ser lido. Tire-o de lá, ou escolha "
+                "uma "
+                "pasta só sua em 'Ferramentas' -> 'Opções', 'Pasta onde está instalado o Nubrixel'";
             if (incerto) {
                 EXPECT_TRUE(p.recusada);
                 EXPECT_EQ(p.caixas.size(), 1) << p.caixas.join("|").toStdString();
@@ -500,6 +519,84 @@ TEST_F(HistoricoNaPressao, ArquivoDeRetornoQueNaoSeGravaParaOContadorIncerto) {
                 << caixa.toStdString();
             EXPECT_TRUE(caixa.contains("foram transmitidos com sucesso")) << caixa.toStdString();
         }
+}
+
+// Another user's file, FIFO or link at the history's reply file's name in the client folder (a shared
+// folder's, which the clerk may not delete): the press reads the history all the same, into the program
+// folder's reply file, on both roads and whatever the counter, and sends the first number of the day the
+// history does not list, never one "used without that check"; a plain box first says what stands there
+// and the way out; what stands there is left exactly as it was.
+TEST_F(HistoricoNaPressao, ArquivoDeRetornoDeOutroUsuarioNaoImpedeAConferencia) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "pede root, para plantar os arquivos de outro usuário";
+    const QString retorno = ArquivoRetornoAtual();
+    const QByteArray nome = QFile::encodeName(retorno);
+    const QString dele = caminhoNubrixel + "dele.xml";
+    const struct {
+        const char* forma;
+        std::function<bool()> planta;
+        const char* oque;
+    } formas[] = {
+        {"arquivo comum",
+         [&] {
+             QFile f(retorno);
+             return f.open(QIODevice::WriteOnly) && f.write("de outro\r\n") == 10;
+         },
+         "pertence a outro usuário."},
+        {"FIFO", [&] { return ::mkfifo(nome.constData(), 0666) == 0; },
+         "é um FIFO (pipe nomeado), e não um arquivo comum. Ele pertence a outro usuário."},
+        {"link", [&] { return QFile::link(dele, retorno); }, nullptr},
+    };
+    for (const auto& f : formas)
+        for (const Estrada e : {Estrada::Conta, Estrada::Auditoria})
+            for (const bool incerto : {false, true}) {
+                SCOPED_TRACE(std::string(f.forma) + ", " + NomeEstrada(e) +
+                             (incerto ? ", contador incerto" : ", contador certo"));
+                QFile::remove(retorno);
+                grava(dele, "dele\r\n");
+                ASSERT_TRUE(f.planta());
+                ASSERT_EQ(::lchown(nome.constData(), 65534, 65534), 0);
+                const teste::Retrato antes = teste::RetratoDe(retorno);
+                const teste::Retrato deleAntes = teste::RetratoDe(dele);
+                contador("41");
+                if (incerto)
+                    MarcaContadorIncerto(CausaMarca::Restauracao);
+                esqueceEnviados();
+                QStringList detidos;
+                for (const char* n : {"042", "043"})
+                    detidos << dados(e, n) << zip(e, n);
+                historico.extras.clear();
+                for (const QString& d : detidos)
+                    historico.extras.push_back(Registro(d));
+                const std::size_t inicio = servidor->Enviados().size();
+                LimpaContextoErro();
+                const Pressao p = pressiona(e);
+                historico.extras.clear();
+                confereEnviadaCom(e, p, inicio, "044", detidos);
+                ASSERT_FALSE(p.caixas.isEmpty());
+                const QString oque =
+                    f.oque ? QString(f.oque)
+                           : "é um link simbólico para «" + dele + "». Ele pertence a outro usuário.";
+                EXPECT_EQ(
+                    p.caixas[0],
+                    "O arquivo do histórico de transmissões " + retorno + " " + oque +
+                        " O programa não grava nada nele nem no lugar dele, e ele continua como estava. O "
+                        "histórico foi lido no arquivo " +
+                        caminho("qntretorno.xml") +
+                        ", que é só seu. Escolha uma pasta só sua em 'Ferramentas' -> 'Opções', 'Pasta "
+                        "onde está instalado o Nubrixel'.");
+                EXPECT_EQ(p.caixas.count(p.caixas[0]), 1) << "told once in the press";
+                for (const QString& c : p.caixas) {
+                    EXPECT_FALSE(c.contains("sem essa conferência") || c.contains("não pôde ser conferido"))
+                        << c.toStdString();
+                }
+                EXPECT_TRUE(p.caixas.last().contains("foram transmitidos com sucesso"))
+                    << p.caixas.join("|").toStdString();
+                EXPECT_EQ(teste::RetratoDe(retorno), antes) << "left exactly as it was";
+                EXPECT_EQ(teste::RetratoDe(dele), deleAntes);
+            }
+    QFile::remove(retorno);
+    QFile::remove(dele);
 }
 
 // What the history holds (today's highest number, a later day's highest, 999 included, both, none),
