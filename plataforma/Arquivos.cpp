@@ -599,6 +599,18 @@ bool CopiaSemSincronizar(const QString& de, const QString& para) {
         errno = e;
         return false;
     }
+    bool ok = CopiaDescritor(origem, destino);
+    const int e = ok ? 0 : (errno ? errno : EIO);
+    ok = ::close(destino) == 0 && ok;
+    ::close(origem);
+    if (!ok) {
+        ::unlink(QFile::encodeName(QFileInfo(para).absoluteFilePath()).constData());
+        errno = e ? e : EIO;
+    }
+    return ok;
+}
+
+bool CopiaDescritor(int origem, int destino) {
     char area[1 << 16];
     bool ok = true;
     for (;;) {
@@ -618,13 +630,6 @@ bool CopiaSemSincronizar(const QString& de, const QString& para) {
         }
         if (!ok)
             break;
-    }
-    const int e = ok ? 0 : (errno ? errno : EIO);
-    ok = ::close(destino) == 0 && ok;
-    ::close(origem);
-    if (!ok) {
-        ::unlink(QFile::encodeName(QFileInfo(para).absoluteFilePath()).constData());
-        errno = e ? e : EIO;
     }
     return ok;
 }

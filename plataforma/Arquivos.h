@@ -162,6 +162,8 @@ SincronizaDescritor DefineSincronizacaoSistema(SincronizaDescritor sincroniza);
 // again, where only what it makes of them must be durable (that file is synced on its own). A
 // copy that fails is removed. False with errno set (EEXIST: `para` exists).
 bool CopiaSemSincronizar(const QString& de, const QString& para);
+// Copies what is left to read of the open `origem` into the open `destino`. False with errno set.
+bool CopiaDescritor(int origem, int destino);
 
 // Writes `conteudo` to a temporary file in the same folder (".<name>.XXXXXX"), flushes it to
 // disk and renames it over `caminho`, so a crash leaves either the old or the new file, never

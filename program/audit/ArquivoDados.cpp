@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace zub {
 
@@ -62,11 +63,8 @@ QString NomePDFTransmissao(TipoLista t, const LinhaLista& linha) {
     return nome + proprio;
 }
 
-QString GeraArquivoDados(TipoLista t, const LinhasLista& linhas, const QString& arquivoSMHFinal, int conta,
-                         QList<PDFPendente>* pares) {
-    PreparaPastaTrabalho(pastaPDFTemp);
-    const QString pasta = PastaTrabalhoDados();
-    PreparaPastaTrabalho(pasta);
+QString GeraArquivoDados(TipoLista t, const LinhasLista& linhas, const PastasEnvio& pastas,
+                         const QString& arquivoSMHFinal, int conta, QList<PDFPendente>* pares) {
 
     QString campoNome;
     const qsizetype pos = arquivoSMHFinal.indexOf(sCodigoUsuarioPadrao);
@@ -81,6 +79,7 @@ QString GeraArquivoDados(TipoLista t, const LinhasLista& linhas, const QString& 
 
     const QString pastaPDF = PastaPDFLista(t);
     int sequencia = 0;
+    QSet<QString> copiados;
     for (const LinhaLista& l : linhas) {
         if (!l.aEnviar())
             continue;
@@ -96,23 +95,21 @@ QString GeraArquivoDados(TipoLista t, const LinhasLista& linhas, const QString& 
         QString nome;
         if (!l.pdf().trimmed().isEmpty()) {
             nome = NomePDFTransmissao(t, l);
-            const QString destino = pastaPDFTemp + nome;
-            QFile::remove(destino);
             QString origem = l.pdf();
             while (origem.endsWith(QLatin1Char(' ')))
                 origem.chop(1);
             // A work file zipped and removed by this send: only the zip is made durable.
-            if (!CopiaSemSincronizar(pastaPDF + origem, destino))
-                throw Erro(erros::ArquivoNaoEncontrado,
-                           QStringLiteral("Não foi possível copiar o arquivo ") + pastaPDF + origem);
+            if (!copiados.contains(nome))
+                pastas.pdfs->copia(pastaPDF + origem, nome);
+            copiados.insert(nome);
             if (pares)
                 pares->append({nome, origem, {}});
         }
         texto += reg + Alinha(nome, 100) + QStringLiteral("\r\n");
     }
-    const QString caminho = pasta + arquivoSMHFinal;
-    GravaArquivoAtomico(caminho, ParaCp1252(texto));
-    return caminho;
+    // A work file copied into the outgoing folder (where it is made durable) and removed by the next send.
+    pastas.dados->grava(arquivoSMHFinal, ParaCp1252(texto));
+    return pastas.dados->caminho() + arquivoSMHFinal;
 }
 
 } // namespace zub

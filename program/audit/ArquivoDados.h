@@ -18,11 +18,12 @@ QString PastaPDFLista(TipoLista t);
 // The name under which a row's PDF travels, read from the clock now.
 QString NomePDFTransmissao(TipoLista t, const LinhaLista& linha);
 
-// Empties the work folders, writes the data file `arquivoSMHFinal` into the work folder and
-// copies each row to send into "pdftemp/" under its transmission name. `conta` is the header's
-// record count. Returns the data file's path; `pares`, when given, receives each copy with the PDF it
-// came from (its name in the list's PDF folder).
-QString GeraArquivoDados(TipoLista t, const LinhasLista& linhas, const QString& arquivoSMHFinal, int conta,
-                         QList<PDFPendente>* pares = nullptr);
+// Writes the data file `arquivoSMHFinal` into the data file's work folder `pastas.dados` and copies
+// each row to send into the PDF work folder `pastas.pdfs` under its transmission name (once, when rows
+// repeat it), every work file made through its folder's opening (PastaTrabalho::cria). `conta` is the
+// header's record count. Returns the data file's path; `pares`, when given, receives each copy with the
+// PDF it came from (its name in the list's PDF folder).
+QString GeraArquivoDados(TipoLista t, const LinhasLista& linhas, const PastasEnvio& pastas,
+                         const QString& arquivoSMHFinal, int conta, QList<PDFPendente>* pares = nullptr);
 
 } // namespace zub

@@ -110,9 +110,8 @@ public:
         return e;
     }
     Preparo prepara(const EnvioPendente& e, const QByteArray&) override {
-        Preparo p;
-        const QString semExtensao = e.dados.left(e.dados.size() - ExtensaoDados(m_tipo).size());
-        p.dados = GeraArquivoDados(m_tipo, m_linhas, semExtensao, int(e.chaves.size()), &p.pdfs);
+        Preparo p{PreparaPastasEnvio(), e.dados.left(e.dados.size() - ExtensaoDados(m_tipo).size()), {}};
+        GeraArquivoDados(m_tipo, m_linhas, p.pastas, p.dados, int(e.chaves.size()), &p.pdfs);
         return p;
     }
     // The rows of a whole send marked in the table of the list that made it, and on the screen when

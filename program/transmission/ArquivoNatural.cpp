@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 #include <cmath>
 #include <limits>
@@ -227,17 +228,16 @@ QString RegistroNatural(const QString& l, EstadoConversao& e, const QDateTime& a
                QStringLiteral("Tipo de arquivo sem leiaute de transmissão: ") + e.tipo);
 }
 
-QList<PDFPendente> geraArquivoNatural(const QString& caminhoOrigem, const QString& caminhoDestino,
-                                      const QString& nomeEnvio, const QByteArray* lido) {
+QList<PDFPendente> geraArquivoNatural(const QString& caminhoOrigem, const PastasEnvio& pastas,
+                                      const QString& nomeDestino, const QString& nomeEnvio,
+                                      const QByteArray* lido) {
     QList<PDFPendente> pares;
-    EsvaziaPasta(pastaPDFTemp);
-    // Owner-only from its making, as every folder the program makes; one that exists keeps its mode.
-    PreparaPastaTrabalho(PastaTrabalhoDados());
-
     EstadoConversao e;
     e.tipo = sTipoArquivoTransmissao;
     e.nomeSemCodigo = NomeSemCodigo(nomeEnvio);
     QStringList saida;
+    // A PDF named by two lines under the same transmission name is copied once.
+    QSet<QString> copiados;
     for (const QByteArray& bytes : DivideLinhas(lido ? *lido : LeArquivo(caminhoOrigem))) {
         const QString linha = DeCp1252(bytes);
         QString pdf;
@@ -247,13 +247,10 @@ QList<PDFPendente> geraArquivoNatural(const QString& caminhoOrigem, const QStrin
             if (NomeInseguro(proprio))
                 throw Erro(erros::NomeArquivoInvalido,
                            QStringLiteral("Nome de arquivo PDF inválido: ") + proprio);
-            const QString destino = pastaPDFTemp + pdf;
-            if (QFile::exists(destino) && !QFile::remove(destino))
-                LancaErro(erros::AcessoNegado, destino);
             // A work file zipped and removed by this send: only the zip is made durable.
-            if (!CopiaSemSincronizar(caminhoPDF + proprio, destino))
-                throw Erro(erros::ArquivoNaoEncontrado,
-                           QStringLiteral("Não foi possível copiar o arquivo ") + caminhoPDF + proprio);
+            if (!copiados.contains(pdf))
+                pastas.pdfs->copia(caminhoPDF + proprio, pdf);
+            copiados.insert(pdf);
             pares.append({pdf, proprio, {}});
         }
         saida << registro;
@@ -261,7 +258,8 @@ QList<PDFPendente> geraArquivoNatural(const QString& caminhoOrigem, const QStrin
     QByteArray conteudo;
     for (const QString& r : saida)
         conteudo += ParaCp1252(r) + "\r\n";
-    GravaArquivoAtomico(caminhoDestino, conteudo);
+    // A work file copied into the outgoing folder (where it is made durable) and removed by the next send.
+    pastas.dados->grava(nomeDestino, conteudo);
     return pares;
 }
 

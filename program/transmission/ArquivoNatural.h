@@ -10,6 +10,7 @@
 #pragma once
 
 #include "program/transmission/EnvioPendente.h"
+#include "program/transmission/PastasTrabalho.h"
 
 #include "program/core/LayoutSMH.h"
 
@@ -53,12 +54,14 @@ QString nomePDFTransmissao(const QString& linha, const QString& prestador, const
 QString NomeSemCodigo(const QString& nomeEnvio);
 
 // Converts the billing file `caminhoOrigem` of the kind sTipoArquivoTransmissao into the natural
-// file `caminhoDestino`; `nomeEnvio` is the transmission name shown in the header. `lido`, when
-// given, is the billing file's bytes already read (the file is then not read again). Empties the
-// PDF work folder and "zub08tmp/" first (creating the latter), and copies each named PDF of a
-// ".035" file from caminhoPDF into pastaPDFTemp under its transmission name. Returns those copies,
+// file `nomeDestino` of the data file's work folder `pastas.dados`; `nomeEnvio` is the transmission
+// name shown in the header. `lido`, when given, is the billing file's bytes already read (the file is
+// then not read again). Copies each named PDF of a ".035" file from caminhoPDF into the PDF work folder
+// `pastas.pdfs` under its transmission name (once, when lines repeat it). Every work file is made
+// through its folder's opening, never over anything there (PastaTrabalho::cria). Returns those copies,
 // each with the PDF it came from (its name in caminhoPDF), in the file's order.
-QList<PDFPendente> geraArquivoNatural(const QString& caminhoOrigem, const QString& caminhoDestino,
-                                      const QString& nomeEnvio, const QByteArray* lido = nullptr);
+QList<PDFPendente> geraArquivoNatural(const QString& caminhoOrigem, const PastasEnvio& pastas,
+                                      const QString& nomeDestino, const QString& nomeEnvio,
+                                      const QByteArray* lido = nullptr);
 
 } // namespace zub

@@ -759,24 +759,23 @@ std::optional<FimPressao> EnvioNubrixel::novo(EstradaEnvio& estrada,
                 return false;
             }))
         return devolvido(FimPressao::Abandonada);
-    if (!marca([&] { CopiaArquivo(preparo.dados, DirOrig + m_envio.dados); }))
+    if (!marca([&] { preparo.pastas.dados->copiaPara(preparo.dados, DirOrig + m_envio.dados); }))
         return devolvido(FimPressao::Abandonada);
     EnvioPendente e = m_envio;
     QStringList copias;
     e.pdfs.clear();
     for (PDFPendente p : preparo.pdfs) {
-        const QString copia = pastaPDFTemp + p.noZip;
-        if (copias.contains(copia))
+        if (copias.contains(p.noZip))
             continue;
-        copias << copia;
-        p.resumo = ResumoArquivo(copia);
+        copias << p.noZip;
+        p.resumo = ResumoArquivo(*preparo.pastas.pdfs, p.noZip);
         if (estrada.guardaPDFs())
             e.pdfs << p;
     }
     std::sort(copias.begin(), copias.end());
     if (copias.isEmpty()) {
         e.zip.clear();
-    } else if (const int codigo = CompactaArquivos(copias, DirOrig + e.zip); codigo != 0) {
+    } else if (const int codigo = CompactaArquivos(*preparo.pastas.pdfs, copias, DirOrig + e.zip); codigo != 0) {
         diz({QStringLiteral("Erro ") + QString::number(codigo) +
                  QStringLiteral(" ao compactar os arquivos PDF, em ") + DirOrig + e.zip + QLatin1Char('.'),
              Icone::Critico});

@@ -14,6 +14,7 @@
 #include "plataforma/Dialogos.h"
 #include "program/transmission/ContadorNubrixel.h"
 #include "program/transmission/EnvioPendente.h"
+#include "program/transmission/PastasTrabalho.h"
 
 #include <QString>
 #include <QStringList>
@@ -178,11 +179,13 @@ public:
     virtual std::optional<RecusaEstrada> confereNovo() { return std::nullopt; }
     // The names of the send that carries `contador` (data file, zip; the rows it carries).
     virtual EnvioPendente nomes(const QString& contador) = 0;
-    // The data file written (its path returned in `dados`) and the PDFs copied into pastaPDFTemp: the
-    // pairs (the named PDF, its name in the zip). `conteudo`: the billing file's bytes the record's digest
-    // was taken from, which the data file is made of (empty for a documentation send). Runs in the error
-    // window of `rotinaPreparo`.
+    // The work folders prepared (PreparaPastasEnvio), the data file written into `pastas.dados` (its name
+    // returned in `dados`) and the PDFs copied into `pastas.pdfs`: the pairs (the named PDF, its name in
+    // the zip). Every work file is read back through those folders' openings. `conteudo`: the billing
+    // file's bytes the record's digest was taken from, which the data file is made of (empty for a
+    // documentation send). Runs in the error window of `rotinaPreparo`.
     struct Preparo {
+        PastasEnvio pastas;
         QString dados;
         QList<PDFPendente> pdfs;
     };

@@ -44,8 +44,10 @@ constexpr QCryptographicHash::Algorithm AlgoritmoResumo = QCryptographicHash::Bl
 class Guardado {
 public:
     explicit Guardado(const QString& caminho)
-        : m_fd(::open(QFile::encodeName(caminho).constData(),
-                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
+        : Guardado(::open(QFile::encodeName(caminho).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {}
+    // A file opened already (`fd`, or -1), taken over.
+    explicit Guardado(int fd) : m_fd(fd) {
         struct stat st {};
         if (m_fd >= 0 && (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))) {
             ::close(m_fd);
@@ -83,6 +85,23 @@ private:
     qint64 m_tamanho = 0;
 };
 
+// The digest of what is left to read of `g`; empty when it is not open or cannot be read.
+QByteArray Resumo(Guardado& g) {
+    if (!g.aberto())
+        return {};
+    QCryptographicHash h(AlgoritmoResumo);
+    QByteArray bloco(1 << 16, '\0');
+    for (;;) {
+        qint64 lidos = 0;
+        if (!g.le(bloco.data(), bloco.size(), lidos))
+            return {};
+        if (lidos == 0)
+            break;
+        h.addData(QByteArrayView(bloco.constData(), lidos));
+    }
+    return h.result().toHex();
+}
+
 } // namespace
 
 std::optional<QByteArray> LeArquivoGuardado(const QString& caminho, qint64 limite) {
@@ -101,19 +120,12 @@ std::optional<QByteArray> LeArquivoGuardado(const QString& caminho, qint64 limit
 
 QByteArray ResumoArquivo(const QString& caminho) {
     Guardado g(caminho);
-    if (!g.aberto())
-        return {};
-    QCryptographicHash h(AlgoritmoResumo);
-    QByteArray bloco(1 << 16, '\0');
-    for (;;) {
-        qint64 lidos = 0;
-        if (!g.le(bloco.data(), bloco.size(), lidos))
-            return {};
-        if (lidos == 0)
-            break;
-        h.addData(QByteArrayView(bloco.constData(), lidos));
-    }
-    return h.result().toHex();
+    return Resumo(g);
+}
+
+QByteArray ResumoArquivo(const PastaTrabalho& pasta, const QString& nome) {
+    Guardado g(pasta.abre(nome));
+    return Resumo(g);
 }
 
 QByteArray ResumoDe(const QByteArray& conteudo) {
@@ -849,22 +861,20 @@ QStringList PDFsAusentes(const EnvioPendente& envio) {
 }
 
 int RefazZipPendente(EnvioPendente& envio) {
-    EsvaziaPasta(pastaPDFTemp);
+    const PastaTrabalho pasta(pastaPDFTemp);
     QStringList copias;
     QList<PDFPendente> ficam;
     for (PDFPendente p : envio.pdfs) {
+        if (copias.contains(p.noZip))
+            continue;
         const QString de = caminhoPDF + p.origem;
         const auto conteudo = LeArquivoGuardado(de, LimitePDFZip);
         if (!conteudo)
             continue;
-        const QString para = pastaPDFTemp + p.noZip;
         // A work file zipped and removed by this send: only the zip is made durable.
-        QFile f(para);
-        if (!AbreParaGravarDaPasta(f) || f.write(*conteudo) != conteudo->size() || !f.flush())
-            throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível copiar o arquivo ") + de +
-                                                QStringLiteral(" para ") + para);
+        pasta.grava(p.noZip, *conteudo);
         p.resumo = QCryptographicHash::hash(*conteudo, AlgoritmoResumo).toHex();
-        copias << para;
+        copias << p.noZip;
         ficam << p;
     }
     const QString zip = DirOrig + envio.zip;
@@ -875,7 +885,7 @@ int RefazZipPendente(EnvioPendente& envio) {
         envio.pdfs.clear();
         return 0;
     }
-    const int codigo = CompactaArquivos(copias, zip);
+    const int codigo = CompactaArquivos(pasta, copias, zip);
     if (codigo == 0)
         envio.pdfs = ficam;
     return codigo;

@@ -18,12 +18,16 @@
 
 namespace zub {
 
+class PastaTrabalho;
+
 // The contents of the regular file `caminho`, opened without following a link and without
 // blocking (a pipe, a device or a link gives nothing), when it is at most `limite` bytes.
 std::optional<QByteArray> LeArquivoGuardado(const QString& caminho, qint64 limite);
 // The BLAKE2b-256 digest of the regular file `caminho` (opened as LeArquivoGuardado does, whatever its size),
 // in hexadecimal; empty when it cannot be read.
 QByteArray ResumoArquivo(const QString& caminho);
+// The same digest of the work file `nome` of `pasta`, read through the folder's opening.
+QByteArray ResumoArquivo(const PastaTrabalho& pasta, const QString& nome);
 // The same digest of bytes already read (a billing file read once, whose digest and data file are
 // taken from the same bytes).
 QByteArray ResumoDe(const QByteArray& conteudo);
@@ -201,7 +205,9 @@ QString MensagemPDFsGrandesDemais(const QStringList& nomes, bool retomada);
 // changed, not a regular file, too large), by the names the billing file gives them.
 QStringList PDFsAusentes(const EnvioPendente& envio);
 // Builds the zip of `envio` again in DirOrig from its PDFs as they are now (a deleted one left
-// out). 0, or libzip's code; raises zub::Erro when a PDF cannot be copied.
+// out), their copies made through the PDF work folder's opening (PastaTrabalho: checked and emptied
+// of its files and links first, made again when missing). 0, or libzip's code; raises zub::Erro when
+// a PDF cannot be copied or the work folder is refused.
 int RefazZipPendente(EnvioPendente& envio);
 
 } // namespace zub

@@ -11,9 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -517,11 +519,12 @@ QStringList PastasDoUsuario() {
 // user's folders, the program folder, its work folders and every folder above it, the client's own
 // folder and the folders of the data it keeps (sent copies, received files, files with problems),
 // the data folder and the open provider's folder, the billing-file folder and the price-table
-// folder.
-QStringList PastasProtegidasSo() {
-    QStringList r{QDir::homePath(), caminhoAplicacao, PastaTrabalhoDados(), pastaPDFTemp,
-                  caminhoNubrixel,  pastaSMH,         pastaBrasindice,      DirBackup,
-                  DirDest,          DirProb};
+// folder. Without the work folders when one of them is the folder looked at (`trabalho`).
+QStringList PastasProtegidasSo(bool trabalho) {
+    QStringList r{QDir::homePath(), caminhoAplicacao, caminhoNubrixel, pastaSMH, pastaBrasindice,
+                  DirBackup,        DirDest,          DirProb};
+    if (!trabalho)
+        r << PastaTrabalhoDados() << pastaPDFTemp;
     r << PastasDoUsuario();
     if (!caminhoBD.isEmpty())
         r << PastaDadosBD();
@@ -567,73 +570,6 @@ QString TextoNaoPasta(const QString& nome, const struct stat& st) {
 
 } // namespace
 
-void EsvaziaPasta(const QString& pasta) {
-    if (pasta.isEmpty())
-        return;
-    // Named without a final "/": a name that ends in one is followed when it is a link.
-    const QString nome = QDir::cleanPath(pasta);
-    const QByteArray nativo = QFile::encodeName(nome);
-    // Opened once, without following a link at its name; everything below goes through this handle,
-    // so that what is emptied is the folder that was checked, whatever is put at the name meanwhile.
-    const int fd =
-        ::open(nativo.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        struct stat st {};
-        if (::lstat(nativo.constData(), &st) != 0) {
-            // Nothing there: an empty folder.
-            if (errno == ENOENT)
-                return;
-            throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível examinar a pasta ") + nome +
-                                                QStringLiteral(" (") + TextoCausa(errno) + QLatin1Char(')'));
-        }
-        if (!S_ISDIR(st.st_mode))
-            RecusaPastaTrabalho(nome, TextoNaoPasta(nome, st));
-        throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível abrir a pasta ") + nome +
-                                            QStringLiteral(" (") + TextoCausa(err) + QLatin1Char(')'));
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
-        ::close(fd);
-        RecusaPastaTrabalho(nome, QStringLiteral("pertence a outro usuário."));
-    }
-    DIR* d = ::fdopendir(fd);
-    if (!d) {
-        const int err = errno;
-        ::close(fd);
-        throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível abrir a pasta ") + nome +
-                                            QStringLiteral(" (") + TextoCausa(err) + QLatin1Char(')'));
-    }
-    // The names first, then the removals: a folder is not changed while it is read.
-    QList<QByteArray> comuns;
-    while (const dirent* e = ::readdir(d)) {
-        struct stat es {};
-        if (::fstatat(::dirfd(d), e->d_name, &es, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(es.st_mode))
-            comuns << QByteArray(e->d_name);
-    }
-    for (const QByteArray& c : std::as_const(comuns)) {
-        if (::unlinkat(::dirfd(d), c.constData(), 0) != 0 && errno != ENOENT) {
-            const int err = errno;
-            ::closedir(d);
-            throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível apagar o arquivo ") + nome +
-                                                QLatin1Char('/') + QFile::decodeName(c) +
-                                                QStringLiteral(" (") + TextoCausa(err) + QLatin1Char(')'));
-        }
-    }
-    ::closedir(d);
-}
-
-void PreparaPastaTrabalho(const QString& pasta) {
-    QString nivel, acima;
-    int err = 0;
-    if (!CriaPastaPorNiveis(pasta, nivel, acima, err))
-        throw Erro(RecusaExplicada, QStringLiteral("A pasta de trabalho ") + QDir::cleanPath(pasta) +
-                                        QStringLiteral(" do programa não pode ser criada: ") +
-                                        MotivoPastaNaoCriada(nivel, acima, err) +
-                                        QStringLiteral(" Nada foi apagado nem gravado ali."));
-    EsvaziaPasta(pasta);
-}
-
 QString MotivoPastaNaoCriada(const QString& nivel, const QString& acima, int err) {
     return QStringLiteral("não é possível criar ") + nivel + QStringLiteral(" em ") + acima +
            QStringLiteral(" (") + TextoCausa(err) + QStringLiteral(").");
@@ -652,51 +588,21 @@ QStringList ListaArquivosPDFTemp() {
     return l;
 }
 
-int CompactaArquivos(const QStringList& arquivos, const QString& zip) {
-    int erro = 0;
-    zip_t* z = zip_open(QFile::encodeName(zip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
-    if (!z)
-        return erro ? erro : -1;
-    for (const QString& a : arquivos) {
-        zip_source_t* s = zip_source_file(z, QFile::encodeName(a).constData(), 0, -1);
-        if (!s || zip_file_add(z, QFileInfo(a).fileName().toUtf8().constData(), s,
-                               ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-            if (s)
-                zip_source_free(s);
-            const int codigo = zip_error_code_zip(zip_get_error(z));
-            zip_discard(z);
-            return codigo ? codigo : -1;
-        }
-    }
-    if (zip_close(z) != 0) {
-        const int codigo = zip_error_code_zip(zip_get_error(z));
-        zip_discard(z);
-        return codigo ? codigo : -1;
-    }
-    // libzip writes a work file and renames it over the zip, syncing neither: the zip and the
-    // rename are made durable here, before the caller records the send that carries it.
-    const SincronizaDescritor sincroniza = DefineSincronizacao(nullptr);
-    DefineSincronizacao(sincroniza);
-    const auto sincronizado = [&](const QString& caminho, int flags) {
-        const int fd = ::open(QFile::encodeName(caminho).constData(), flags | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        const bool ok = sincroniza(fd) == 0;
-        ::close(fd);
-        return ok;
-    };
-    if (!sincronizado(zip, O_RDONLY | O_NOFOLLOW) ||
-        !sincronizado(QFileInfo(zip).absolutePath(), O_RDONLY | O_DIRECTORY))
-        return ZIP_ER_WRITE;
-    return 0;
-}
+namespace {
 
-void CopiaArquivo(const QString& de, const QString& para) {
+// CopiaArquivo of the file reached by `origem`, named `de` in what is told.
+void CopiaDe(const QString& origem, const QString& de, const QString& para) {
     if (QFile::exists(para) && !QFile::remove(para))
         LancaErro(erros::AcessoNegado, para);
-    if (!QFile::copy(de, para))
+    if (!QFile::copy(origem, para))
         throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível copiar o arquivo ") + de +
                                             QStringLiteral(" para ") + para);
+}
+
+} // namespace
+
+void CopiaArquivo(const QString& de, const QString& para) {
+    CopiaDe(de, de, para);
 }
 
 bool NomeInseguro(const QString& nome) {
@@ -719,13 +625,14 @@ const Veredito kLivre{false, {}};
 // PastaProtegida, `nivel` overlays down from the folder first asked about, with the mount table
 // `tabela`. Below the first, the folder is a layer of an overlay: the system's trees are not looked
 // for there (an overlay over the whole system whose layers lie under "/lib" or "/usr" makes no folder
-// of the user's a system folder).
-Veredito ProtegidaAte(const QString& pasta, int nivel, const TabelaMontagens& tabela) {
+// of the user's a system folder). `trabalho`: the folder is asked about as one of the program's work
+// folders, which are then not among the folders it must not be.
+Veredito ProtegidaAte(const QString& pasta, int nivel, const TabelaMontagens& tabela, bool trabalho) {
     const QString c = MesmaPasta(pasta);
     const bool sistema = nivel == 0;
     if (sistema && PastaDoSistema(c))
         return kProtegida;
-    const QStringList so = PastasProtegidasSo();
+    const QStringList so = PastasProtegidasSo(trabalho);
     const QStringList dentro = PastasProtegidasComOQueHaDentro();
     // By the path's text, for a folder that does not exist (yet).
     for (const QString& outra : so)
@@ -808,7 +715,7 @@ Veredito ProtegidaAte(const QString& pasta, int nivel, const TabelaMontagens& ta
         if (base.isEmpty())
             continue;
         const Veredito v = ProtegidaAte(QFile::decodeName(Junta(QFile::encodeName(base), lugar->caminho)),
-                                        nivel + 1, tabela);
+                                        nivel + 1, tabela, trabalho);
         if (v.protegida)
             return v;
     }
@@ -818,17 +725,399 @@ Veredito ProtegidaAte(const QString& pasta, int nivel, const TabelaMontagens& ta
 } // namespace
 
 bool PastaProtegida(const QString& pasta) {
-    return ProtegidaAte(pasta, 0, Montagens()).protegida;
+    return ProtegidaAte(pasta, 0, Montagens(), false).protegida;
 }
 
 QString MotivoPastaIncerta(const QString& pasta) {
-    const Veredito v = ProtegidaAte(pasta, 0, Montagens());
+    const Veredito v = ProtegidaAte(pasta, 0, Montagens(), false);
     if (v.incerta.isEmpty())
         return {};
     return QStringLiteral("Nenhum arquivo da pasta ") + pasta +
            QStringLiteral(" foi apagado: não é possível saber se ela mostra a pasta dos PDFs ou outra pasta "
                           "protegida, porque ") +
            v.incerta + QStringLiteral(".");
+}
+
+namespace {
+
+// A name of a file right inside a folder: not empty, no separator, no NUL, neither "." nor "..".
+bool NomeNaPasta(const QString& nome) {
+    return !nome.isEmpty() && !nome.contains(QLatin1Char('/')) && !nome.contains(QChar(0)) &&
+           nome != QLatin1String(".") && nome != QLatin1String("..");
+}
+
+// The folder open at `fd` is where a folder or a file system is mounted: its device or its mount is not
+// that of the folder holding it, or the mount table names a mount at its path (`canonica`).
+bool PontoDeMontagem(int fd, const QString& canonica, const TabelaMontagens& tabela) {
+    struct statx proprio {}, acima {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &proprio) == 0 &&
+        ::statx(fd, "..", AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &acima) == 0) {
+        if (proprio.stx_dev_major != acima.stx_dev_major || proprio.stx_dev_minor != acima.stx_dev_minor)
+            return true;
+        if ((proprio.stx_mask & acima.stx_mask & STATX_MNT_ID) && proprio.stx_mnt_id != acima.stx_mnt_id)
+            return true;
+    } else {
+        struct stat st {}, sa {};
+        if (::fstat(fd, &st) != 0 || ::fstatat(fd, "..", &sa, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != sa.st_dev)
+            return true;
+    }
+    const QByteArray c = QFile::encodeName(canonica);
+    for (const Montagem& m : tabela.montagens)
+        if (m.ponto == c)
+            return true;
+    return false;
+}
+
+// Why the work folder open at `fd` (named `nome`) is no folder of the program's to empty and write in:
+// a folder mounted at its name, or one that shows a folder never emptied (PastaProtegida, asked about
+// the folder itself through its opening). Empty when it is the program's own.
+QString ImpedimentoPastaTrabalho(int fd) {
+    const QString aberta = QStringLiteral("/proc/self/fd/") + QString::number(fd);
+    const TabelaMontagens tabela = Montagens();
+    if (PontoDeMontagem(fd, QFileInfo(aberta).canonicalFilePath(), tabela))
+        return QStringLiteral("é o ponto de montagem de outra pasta ou de outro disco (uma montagem feita "
+                              "nesse lugar), e não uma pasta do programa.");
+    const Veredito v = ProtegidaAte(aberta, 0, tabela, true);
+    if (!v.protegida)
+        return {};
+    if (!v.incerta.isEmpty())
+        return QStringLiteral("pode ser a pasta dos PDFs ou outra pasta que o programa nunca esvazia: não é "
+                              "possível saber, porque ") +
+               v.incerta + QLatin1Char('.');
+    return QStringLiteral("é ou mostra uma pasta que o programa nunca esvazia (a pasta dos PDFs, a dos "
+                          "arquivos SMH ou outra pasta que não é de trabalho).");
+}
+
+PassoAposConferir& AposConferir() {
+    static PassoAposConferir passo;
+    return passo;
+}
+
+[[noreturn]] void FalhaArquivoTrabalho(const QString& arquivo, int err) {
+    throw Erro(err == ENOSPC ? erros::DiscoCheio : erros::AcessoNegado,
+               QStringLiteral("Não foi possível gravar o arquivo de trabalho ") + arquivo +
+                   QStringLiteral(" (") + TextoCausa(err) + QLatin1Char(')'));
+}
+
+// The entries of the folder open at `fd` whose kind `quer` accepts (its st_mode, not following links).
+QList<QByteArray> Entradas(int fd, const QString& nome, bool (*quer)(mode_t)) {
+    const int leitura = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = leitura >= 0 ? ::fdopendir(leitura) : nullptr;
+    if (!d) {
+        const int err = errno;
+        if (leitura >= 0)
+            ::close(leitura);
+        throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível abrir a pasta ") + nome +
+                                            QStringLiteral(" (") + TextoCausa(err) + QLatin1Char(')'));
+    }
+    QList<QByteArray> r;
+    while (const dirent* e = ::readdir(d)) {
+        struct stat es {};
+        if (::fstatat(fd, e->d_name, &es, AT_SYMLINK_NOFOLLOW) == 0 && quer(es.st_mode))
+            r << QByteArray(e->d_name);
+    }
+    ::closedir(d);
+    return r;
+}
+
+} // namespace
+
+PastaTrabalho::PastaTrabalho(const QString& pasta) {
+    // Named without a final "/": a name that ends in one is followed when it is a link.
+    const QString nome = QDir::cleanPath(pasta);
+    m_caminho = nome + QLatin1Char('/');
+    const QByteArray nativo = QFile::encodeName(nome);
+    const auto abre = [&] {
+        return ::open(nativo.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    };
+    // Opened once, without following a link at its name; everything below goes through this handle,
+    // so that what is checked, emptied and written is one folder, whatever is put at the name meanwhile.
+    m_fd = abre();
+    if (m_fd < 0 && errno == ENOENT) {
+        QString nivel, acima;
+        int err = 0;
+        if (!CriaPastaPorNiveis(pasta, nivel, acima, err))
+            throw Erro(RecusaExplicada, QStringLiteral("A pasta de trabalho ") + nome +
+                                            QStringLiteral(" do programa não pode ser criada: ") +
+                                            MotivoPastaNaoCriada(nivel, acima, err) +
+                                            QStringLiteral(" Nada foi apagado nem gravado ali."));
+        m_fd = abre();
+    }
+    if (m_fd < 0) {
+        const int err = errno;
+        struct stat st {};
+        if (::lstat(nativo.constData(), &st) != 0)
+            throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível examinar a pasta ") + nome +
+                                                QStringLiteral(" (") + TextoCausa(errno) + QLatin1Char(')'));
+        if (!S_ISDIR(st.st_mode))
+            RecusaPastaTrabalho(nome, TextoNaoPasta(nome, st));
+        throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível abrir a pasta ") + nome +
+                                            QStringLiteral(" (") + TextoCausa(err) + QLatin1Char(')'));
+    }
+    // From here the handle is closed by the destructor, also when a check refuses.
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0 || st.st_uid != ::geteuid()) {
+        ::close(std::exchange(m_fd, -1));
+        RecusaPastaTrabalho(nome, QStringLiteral("pertence a outro usuário."));
+    }
+    if (const QString porque = ImpedimentoPastaTrabalho(m_fd); !porque.isEmpty()) {
+        ::close(std::exchange(m_fd, -1));
+        RecusaPastaTrabalho(nome, porque);
+    }
+    // Its files and links go (a link goes itself, never what it leads to); subfolders stay. The names
+    // first, then the removals: a folder is not changed while it is read.
+    const QList<QByteArray> sobras =
+        Entradas(m_fd, nome, [](mode_t m) { return S_ISREG(m) || S_ISLNK(m); });
+    for (const QByteArray& c : sobras) {
+        if (::unlinkat(m_fd, c.constData(), 0) != 0 && errno != ENOENT) {
+            const int err = errno;
+            ::close(std::exchange(m_fd, -1));
+            throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível apagar o arquivo ") + nome +
+                                                QLatin1Char('/') + QFile::decodeName(c) +
+                                                QStringLiteral(" (") + TextoCausa(err) + QLatin1Char(')'));
+        }
+    }
+    if (AposConferir())
+        AposConferir()(m_caminho);
+}
+
+PassoAposConferir DefinePassoAposConferir(PassoAposConferir passo) {
+    return std::exchange(AposConferir(), std::move(passo));
+}
+
+PastaTrabalho::~PastaTrabalho() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+int PastaTrabalho::cria(const QString& nome) const {
+    if (!NomeNaPasta(nome))
+        throw Erro(erros::NomeArquivoInvalido, QStringLiteral("Nome de arquivo inválido: ") + nome);
+    const int fd = ::openat(m_fd, QFile::encodeName(nome).constData(),
+                            O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        return fd;
+    if (errno == EEXIST)
+        throw Erro(RecusaExplicada,
+                   QStringLiteral("O arquivo de trabalho ") + m_caminho + nome +
+                       QStringLiteral(" não foi gravado: já existe um item com esse nome na pasta de trabalho, "
+                                      "que o programa tinha acabado de esvaziar (outro programa gravou ali). "
+                                      "Nada foi gravado por cima dele, e nada foi transmitido. Feche o outro "
+                                      "programa e tente outra vez."));
+    FalhaArquivoTrabalho(m_caminho + nome, errno);
+}
+
+void PastaTrabalho::grava(const QString& nome, const QByteArray& conteudo) const {
+    const int fd = cria(nome);
+    qsizetype feito = 0;
+    while (feito < conteudo.size()) {
+        const ssize_t n = ::write(fd, conteudo.constData() + feito, size_t(conteudo.size() - feito));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        feito += n;
+    }
+    const int err = feito < conteudo.size() ? (errno ? errno : EIO) : 0;
+    if (::close(fd) != 0 || err != 0) {
+        const int causa = err ? err : errno;
+        ::unlinkat(m_fd, QFile::encodeName(nome).constData(), 0);
+        FalhaArquivoTrabalho(m_caminho + nome, causa);
+    }
+}
+
+void PastaTrabalho::copia(const QString& de, const QString& nome) const {
+    const int origem = ::open(QFile::encodeName(de).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    if (origem < 0 || ::fstat(origem, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (origem >= 0)
+            ::close(origem);
+        throw Erro(erros::ArquivoNaoEncontrado, QStringLiteral("Não foi possível copiar o arquivo ") + de);
+    }
+    int destino = -1;
+    try {
+        destino = cria(nome);
+    } catch (...) {
+        ::close(origem);
+        throw;
+    }
+    bool ok = CopiaDescritor(origem, destino);
+    const int err = ok ? 0 : (errno ? errno : EIO);
+    ok = ::close(destino) == 0 && ok;
+    ::close(origem);
+    if (!ok) {
+        const int causa = err ? err : errno;
+        ::unlinkat(m_fd, QFile::encodeName(nome).constData(), 0);
+        FalhaArquivoTrabalho(m_caminho + nome, causa);
+    }
+}
+
+int PastaTrabalho::abre(const QString& nome) const {
+    if (!NomeNaPasta(nome)) {
+        errno = EINVAL;
+        return -1;
+    }
+    const int fd = ::openat(m_fd, QFile::encodeName(nome).constData(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+void PastaTrabalho::copiaPara(const QString& nome, const QString& para) const {
+    const int fd = abre(nome);
+    if (fd < 0)
+        throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível copiar o arquivo ") + m_caminho + nome +
+                                            QStringLiteral(" para ") + para);
+    // The copy reads the very file opened here: its descriptor's own name, looked up nowhere.
+    const auto fecha = qScopeGuard([fd] { ::close(fd); });
+    CopiaDe(QStringLiteral("/proc/self/fd/") + QString::number(fd), m_caminho + nome, para);
+}
+
+QStringList PastaTrabalho::arquivos() const {
+    QStringList r;
+    for (const QByteArray& n : Entradas(m_fd, m_caminho, [](mode_t m) { return S_ISREG(m); }))
+        r << QFile::decodeName(n);
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+PastasEnvio PreparaPastasEnvio() {
+    PastasEnvio p;
+    p.pdfs = std::make_shared<const PastaTrabalho>(pastaPDFTemp);
+    p.dados = std::make_shared<const PastaTrabalho>(PastaTrabalhoDados());
+    return p;
+}
+
+void EsvaziaPasta(const QString& pasta) {
+    if (pasta.isEmpty())
+        return;
+    struct stat st {};
+    // Nothing there: an empty folder, not made here.
+    if (::lstat(QFile::encodeName(QDir::cleanPath(pasta)).constData(), &st) != 0 && errno == ENOENT)
+        return;
+    const PastaTrabalho esvaziada(pasta);
+}
+
+namespace {
+
+// A work file read by the zip through its folder's opening, opened only while the zip reads it (a zip
+// of thousands of PDFs holds one open at a time).
+struct FonteTrabalho {
+    const PastaTrabalho* pasta;
+    QString nome;
+    int fd = -1;
+    zip_error_t erro{};
+};
+
+zip_int64_t LeFonteTrabalho(void* estado, void* dados, zip_uint64_t tamanho, zip_source_cmd_t comando) {
+    auto* f = static_cast<FonteTrabalho*>(estado);
+    switch (comando) {
+    case ZIP_SOURCE_OPEN:
+        f->fd = f->pasta->abre(f->nome);
+        if (f->fd < 0) {
+            zip_error_set(&f->erro, ZIP_ER_OPEN, errno);
+            return -1;
+        }
+        return 0;
+    case ZIP_SOURCE_READ:
+        for (;;) {
+            const ssize_t n = ::read(f->fd, dados, size_t(tamanho));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                zip_error_set(&f->erro, ZIP_ER_READ, errno);
+            return n;
+        }
+    case ZIP_SOURCE_CLOSE:
+        if (f->fd >= 0)
+            ::close(std::exchange(f->fd, -1));
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        if (tamanho < sizeof(zip_stat_t)) {
+            zip_error_set(&f->erro, ZIP_ER_INVAL, 0);
+            return -1;
+        }
+        const int fd = f->fd >= 0 ? f->fd : f->pasta->abre(f->nome);
+        struct stat st {};
+        const bool ok = fd >= 0 && ::fstat(fd, &st) == 0;
+        const int err = errno;
+        if (fd >= 0 && fd != f->fd)
+            ::close(fd);
+        if (!ok) {
+            zip_error_set(&f->erro, ZIP_ER_OPEN, err);
+            return -1;
+        }
+        auto* z = static_cast<zip_stat_t*>(dados);
+        zip_stat_init(z);
+        z->size = zip_uint64_t(st.st_size);
+        z->mtime = st.st_mtime;
+        z->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&f->erro, dados, tamanho);
+    case ZIP_SOURCE_FREE:
+        if (f->fd >= 0)
+            ::close(f->fd);
+        zip_error_fini(&f->erro);
+        delete f;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&f->erro, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+} // namespace
+
+int CompactaArquivos(const PastaTrabalho& pasta, const QStringList& nomes, const QString& zip) {
+    int erro = 0;
+    zip_t* z = zip_open(QFile::encodeName(zip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+    if (!z)
+        return erro ? erro : -1;
+    for (const QString& n : nomes) {
+        auto* f = new FonteTrabalho{&pasta, n};
+        zip_error_init(&f->erro);
+        zip_source_t* s = zip_source_function(z, &LeFonteTrabalho, f);
+        if (!s)
+            LeFonteTrabalho(f, nullptr, 0, ZIP_SOURCE_FREE);
+        if (!s || zip_file_add(z, n.toUtf8().constData(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+            if (s)
+                zip_source_free(s);
+            const int codigo = zip_error_code_zip(zip_get_error(z));
+            zip_discard(z);
+            return codigo ? codigo : -1;
+        }
+    }
+    if (zip_close(z) != 0) {
+        const int codigo = zip_error_code_zip(zip_get_error(z));
+        zip_discard(z);
+        return codigo ? codigo : -1;
+    }
+    // libzip writes a work file and renames it over the zip, syncing neither: the zip and the
+    // rename are made durable here, before the caller records the send that carries it.
+    const SincronizaDescritor sincroniza = DefineSincronizacao(nullptr);
+    DefineSincronizacao(sincroniza);
+    const auto sincronizado = [&](const QString& caminho, int flags) {
+        const int fd = ::open(QFile::encodeName(caminho).constData(), flags | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool ok = sincroniza(fd) == 0;
+        ::close(fd);
+        return ok;
+    };
+    if (!sincronizado(zip, O_RDONLY | O_NOFOLLOW) ||
+        !sincronizado(QFileInfo(zip).absolutePath(), O_RDONLY | O_DIRECTORY))
+        return ZIP_ER_WRITE;
+    return 0;
 }
 
 QString DefineTabelaMontagens(const QString& arquivo) {

@@ -7,26 +7,75 @@
 // takes it, or a plain box for a refusal in the program's words.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <memory>
 
 namespace zub {
 
 // The work folder of the data file: the program folder + "zub08tmp/".
 QString PastaTrabalhoDados();
 
-// Deletes the regular files of one of the program's own work folders ("zub08tmp/", "pdftemp/");
-// links and subfolders stay. A missing folder is empty. Only the user's own folder is emptied: it is
-// opened once without following a link at its name, and emptied through that handle. Anything else
-// at the name (a link, a file, a FIFO, another user's folder) is refused in words naming it
-// (RecusaExplicada: a plain box), with nothing deleted. Never for a folder the client's parameter
-// file names: those lose only the program's files (LimpaPastaCliente).
-void EsvaziaPasta(const QString& pasta);
+// One of the program's own work folders ("zub08tmp/", "pdftemp/") held open for one send: made when
+// missing (owner-only, CriaPastaPorNiveis), opened once without following a link at its name, checked,
+// emptied of its files and links through that opening, and every work file made, read and listed through
+// it, whatever is put at its name meanwhile. Only the user's own real folder is used: a link, a file, a
+// FIFO or another user's folder at the name, a folder mounted there (a bind mount of any folder, another
+// file system), and a folder that is or shows a folder never emptied (PastaProtegida: the PDF folders
+// and what is inside them, the billing-file folder...) are refused in words naming it (RecusaExplicada: a
+// plain box), with nothing deleted or written. A folder that cannot be made is refused the same way,
+// naming the level that could not be made and why.
+class PastaTrabalho {
+public:
+    explicit PastaTrabalho(const QString& pasta);
+    ~PastaTrabalho();
+    PastaTrabalho(const PastaTrabalho&) = delete;
+    PastaTrabalho& operator=(const PastaTrabalho&) = delete;
 
-// Makes the work folder `pasta` when it is missing (owner-only, CriaPastaPorNiveis) and empties it
-// (EsvaziaPasta). A folder that cannot be made is refused in words naming the level that could not
-// be made and why (RecusaExplicada), with nothing deleted or written.
-void PreparaPastaTrabalho(const QString& pasta);
+    // The folder's path as the program names it (ending in "/"), for messages.
+    const QString& caminho() const { return m_caminho; }
+    // Makes the work file `nome` there, write-only and owner-only, never through a link and never over
+    // anything that stands at the name: a name taken is refused in words naming it (RecusaExplicada).
+    // Raises zub::Erro when it cannot be made (61 on a full disk). The caller closes the descriptor.
+    int cria(const QString& nome) const;
+    // Makes `nome` (as cria) holding `conteudo`.
+    void grava(const QString& nome, const QByteArray& conteudo) const;
+    // Makes `nome` (as cria) a copy of the regular file `de` (read without waiting on a pipe). Raises
+    // Erro 53 naming `de` when it cannot be read, Erro (as cria) when the copy cannot be made.
+    void copia(const QString& de, const QString& nome) const;
+    // The regular file `nome` of the folder opened for reading, never through a link nor waiting on a
+    // pipe; -1 with errno set when it cannot be.
+    int abre(const QString& nome) const;
+    // Copies the work file `nome` over `para`, outside the work folder, as CopiaArquivo does.
+    void copiaPara(const QString& nome, const QString& para) const;
+    // The names of the regular files of the folder, in name order.
+    QStringList arquivos() const;
+
+private:
+    QString m_caminho;
+    int m_fd = -1;
+};
+
+// A step of a test's run by PastaTrabalho once it has checked and emptied its folder, before anything is
+// written there, given the folder's path (what another program may do at that moment: put a link at
+// its name). Empty for none. Gives back the one it replaced.
+using PassoAposConferir = std::function<void(const QString&)>;
+PassoAposConferir DefinePassoAposConferir(PassoAposConferir passo);
+
+// The two work folders of a send, held for it: the PDF copies' folder ("pdftemp/") prepared first, then
+// the data file's ("zub08tmp/").
+struct PastasEnvio {
+    std::shared_ptr<const PastaTrabalho> pdfs, dados;
+};
+PastasEnvio PreparaPastasEnvio();
+
+// Empties one of the program's work folders ("zub08tmp/", "pdftemp/") of its files and links, checked as
+// PastaTrabalho checks it; subfolders stay. A missing folder is empty (and is not made). Never for a
+// folder the client's parameter file names: those lose only the program's files (LimpaPastaCliente).
+void EsvaziaPasta(const QString& pasta);
 
 // Why a folder could not be made, in words: the level `nivel`, the folder `acima` it was to be made
 // in, and the cause `err` (errno), as CriaPastaPorNiveis gives them.
@@ -38,10 +87,11 @@ void LimpaPastaTemp();
 // The full paths of the files of pastaPDFTemp, in name order; empty when the folder holds none.
 QStringList ListaArquivosPDFTemp();
 
-// Zips the files of `arquivos` (full paths) into `zip` under their bare names, then syncs the zip
-// and its folder (through the platform's sync), so that a send recorded after it finds it whole. 0,
-// or libzip's error code (ZIP_ER_WRITE when the sync fails).
-int CompactaArquivos(const QStringList& arquivos, const QString& zip);
+// Zips the work files `nomes` of `pasta` (each read through the folder's opening, never through a link)
+// into `zip` under their names, then syncs the zip and its folder (through the platform's sync), so that
+// a send recorded after it finds it whole. 0, or libzip's error code (ZIP_ER_WRITE when the sync fails,
+// ZIP_ER_OPEN when a work file is no longer there as a regular file).
+int CompactaArquivos(const PastaTrabalho& pasta, const QStringList& nomes, const QString& zip);
 
 // Copies `de` over `para` (a file there is removed first). Raises zub::Erro when it cannot.
 void CopiaArquivo(const QString& de, const QString& para);

@@ -125,9 +125,9 @@ public:
     }
     // The data file made of the very bytes the record's digest was taken from, never of a second read.
     Preparo prepara(const EnvioPendente& e, const QByteArray& conteudo) override {
-        const QString convertido = PastaTrabalhoDados() + pegaNomeArquivo(m_caminho);
-        return {convertido,
-                geraArquivoNatural(m_caminho, convertido, e.dados.left(e.dados.lastIndexOf('.')), &conteudo)};
+        Preparo p{PreparaPastasEnvio(), pegaNomeArquivo(m_caminho), {}};
+        p.pdfs = geraArquivoNatural(m_caminho, p.pastas, p.dados, e.dados.left(e.dados.lastIndexOf('.')), &conteudo);
+        return p;
     }
     bool guardaPDFs() const override { return true; }
     // The dated copy of the billing file sent (none when it changed since: it is not what went).

@@ -101,7 +101,8 @@ protected:
     void converte(const QString& tipo, const QByteArray& conteudo, const QString& nomeEnvio) {
         sTipoArquivoTransmissao = tipo;
         grava("SMH/SMH01234." + tipo, conteudo);
-        pares = geraArquivoNatural(caminho("SMH/SMH01234." + tipo), natural("SMH01234." + tipo), nomeEnvio);
+        pares = geraArquivoNatural(caminho("SMH/SMH01234." + tipo), PreparaPastasEnvio(), "SMH01234." + tipo,
+                                   nomeEnvio);
     }
     QStringList arquivos(const QString& pasta) const {
         return QDir(pasta).entryList(QDir::Files, QDir::Name);
@@ -323,7 +324,7 @@ TEST_F(Conversao, FalhasParamAConversao) {
     }
     // The billing file itself missing.
     sTipoArquivoTransmissao = "035";
-    EXPECT_THROW(geraArquivoNatural(caminho("SMH/nenhum.035"), natural("nenhum.035"), "x"), Erro);
+    EXPECT_THROW(geraArquivoNatural(caminho("SMH/nenhum.035"), PreparaPastasEnvio(), "nenhum.035", "x"), Erro);
 }
 
 TEST_F(Conversao, ArquivoVazioDaArquivoVazio) {

@@ -421,18 +421,10 @@ public:
         return {c, m_prefixo + base + m_extensao, "SMHP" + base, QString(), {}};
     }
     Preparo prepara(const EnvioPendente& e, const QByteArray&) override {
-        QDir().mkpath(PastaTrabalhoDados());
-        QDir().mkpath(pastaPDFTemp);
-        Preparo p{PastaTrabalhoDados() + e.dados, {}};
-        QFile f(p.dados);
-        if (!f.open(QIODevice::WriteOnly))
-            throw Erro(erros::AcessoNegado, p.dados);
-        f.write("dados de " + e.dados.toUtf8());
-        f.close();
+        Preparo p{PreparaPastasEnvio(), e.dados, {}};
+        p.pastas.dados->grava(p.dados, "dados de " + e.dados.toUtf8());
         for (const QString& pdf : m_pdfs) {
-            QFile c(pastaPDFTemp + "T-" + pdf);
-            c.open(QIODevice::WriteOnly);
-            c.write("pdf " + pdf.toUtf8());
+            p.pastas.pdfs->grava("T-" + pdf, "pdf " + pdf.toUtf8());
             p.pdfs.append({"T-" + pdf, pdf, {}});
         }
         return p;

@@ -402,7 +402,8 @@ QStringList RetratoDe(const QString& nome) {
 // they are the user's own real folder: a link at either name (to a folder of the clerk's, to the PDF
 // folder, to another user's open folder, to nothing), a file, a FIFO or another user's folder is told
 // in a plain box naming it and what it is; nothing is deleted or written where it leads, nothing is
-// sent, and the counter stays. A "zub08tmp" that cannot be made says the level and the cause.
+// sent, and the counter stays. Both folders are told alike. The box's advice followed (what stood there
+// taken away, nothing made), the next press makes them again and sends.
 TEST_F(Transmissao, PastasDeTrabalhoSoAsPropriasDoUsuario) {
     const QString app = QDir::cleanPath(caminhoAplicacao);
     const QString pdftemp = app + "/pdftemp";
@@ -413,11 +414,6 @@ TEST_F(Transmissao, PastasDeTrabalhoSoAsPropriasDoUsuario) {
     const QString recusa = " O programa só esvazia e usa a sua própria pasta de trabalho: nada foi apagado "
                            "nem gravado ali. Tire o que está nesse lugar (o programa fará a pasta de novo) e "
                            "tente outra vez.";
-    const QString naoCriada = "A pasta de trabalho " + zub08tmp +
-                              " do programa não pode ser criada: não é "
-                              "possível criar " +
-                              zub08tmp + " em " + app +
-                              " (já existe um item com esse nome). Nada foi apagado nem gravado ali.";
     const auto link = [](const QString& alvo, const QString& nome) {
         return ::symlink(QFile::encodeName(alvo).constData(), QFile::encodeName(nome).constData()) == 0;
     };
@@ -469,9 +465,12 @@ TEST_F(Transmissao, PastasDeTrabalhoSoAsPropriasDoUsuario) {
          "A pasta de trabalho " + zub08tmp + " do programa é um link simbólico para «" + aberta + "»." +
              recusa,
          aberta},
-        {"zub08tmp arquivo", [&] { return arquivo(zub08tmp); }, naoCriada, zub08tmp},
+        {"zub08tmp arquivo", [&] { return arquivo(zub08tmp); },
+         "A pasta de trabalho " + zub08tmp + " do programa é um arquivo, e não uma pasta." + recusa, zub08tmp},
         {"zub08tmp FIFO", [&] { return ::mkfifo(QFile::encodeName(zub08tmp).constData(), 0600) == 0; },
-         naoCriada, zub08tmp},
+         "A pasta de trabalho " + zub08tmp + " do programa é um FIFO (pipe nomeado), e não uma pasta." +
+             recusa,
+         zub08tmp},
         {"zub08tmp de outro usuário",
          [&] {
              return QDir().mkpath(zub08tmp) && arquivo(zub08tmp + "/dele.txt") &&
@@ -523,13 +522,60 @@ TEST_F(Transmissao, PastasDeTrabalhoSoAsPropriasDoUsuario) {
         EXPECT_EQ(servidor->Enviados().size(), enviados) << "nothing sent";
     }
     limpa();
-    // The user's own folders again: the same file goes.
-    ASSERT_TRUE(QDir().mkpath(pdftemp));
+    // The box's advice followed: what stood there taken away and nothing made in its place; the next
+    // press makes both folders again and the same file goes.
     complementar();
     dialogos().limpa();
     dialogos().responde(Resposta::OK).responde(Resposta::OK);
     EXPECT_EQ(TransmiteArquivoSMH(pastaSMH + "SMH00123.035", pastaSMH), FimTransmissaoArquivo::Enviada)
         << dialogos().mensagens().join("|").toStdString();
+}
+
+// A link put at a work folder's name once the press has checked and emptied the folder (another program
+// of the user's flipping it) leads nowhere the press writes: the data file, named as the clerk's billing
+// file, never lands over "SMH00123.035" of the billing folder, nor the PDFs' copies in the PDF folder or a
+// folder of the clerk's; everything goes into the folder that was checked, and the file is sent whole.
+TEST_F(Transmissao, LinkPostoDepoisDaConferenciaNaoRecebeNada) {
+    const QString app = QDir::cleanPath(caminhoAplicacao);
+    const QString meus = caminho("meus");
+    const struct {
+        const char* pasta;
+        QString alvo;
+    } casos[] = {{"zub08tmp", QDir::cleanPath(pastaSMH)},
+                 {"zub08tmp", meus},
+                 {"pdftemp", QDir::cleanPath(caminhoPDF)},
+                 {"pdftemp", meus}};
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.pasta) + " -> " + c.alvo.toStdString());
+        const QString arquivo = complementar();
+        QDir(meus).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(meus));
+        grava(meus + "/SMH00123.035", "do usuário");
+        // Files of the clerk's under the names the press writes, wherever the link may lead.
+        for (const QString& nome : QDir(caminhoPDF).entryList(QDir::Files))
+            grava(meus + "/" + nome, "do usuário");
+        const QString nome = app + "/" + c.pasta;
+        const QString movida = app + "/movida" + QString::number(++n);
+        const auto antes = RetratoDe(c.alvo);
+        const QByteArray faturamento = leArquivo(arquivo);
+        const auto troca = DefinePassoAposConferir([&](const QString& pasta) {
+            if (QDir::cleanPath(pasta) != nome)
+                return;
+            ASSERT_TRUE(QDir().rename(nome, movida));
+            ASSERT_TRUE(QFile::link(c.alvo, nome));
+        });
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        const auto fim = TransmiteArquivoSMH(arquivo, pastaSMH);
+        DefinePassoAposConferir(troca);
+        EXPECT_EQ(fim, FimTransmissaoArquivo::Enviada) << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(RetratoDe(c.alvo), antes) << "nothing written where the link leads";
+        EXPECT_EQ(leArquivo(arquivo), faturamento);
+        EXPECT_FALSE(QDir(movida).isEmpty(QDir::Files)) << "written into the folder checked";
+        ASSERT_TRUE(QFile::remove(nome));
+        ASSERT_TRUE(QDir(movida).removeRecursively());
+    }
 }
 
 // The data file went and its zip did not, refused by the insurer or lost with its connection: the
@@ -1542,6 +1588,64 @@ TEST_F(EnvioPendenteTeste, ZipRefeitoSoNaPastaDeTrabalhoPropria) {
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada)
         << dialogos().mensagens().join("|").toStdString();
     EXPECT_EQ(recebidos(dados()), 1);
+    EXPECT_EQ(recebidos(zip()), 1);
+}
+
+// The zip of a resumed send is built again only through the PDF work folder's opening: links left in
+// "pdftemp" go with its emptying (each link itself: the clerk's file it leads to stays as it was), and a
+// link put there under a copy's name once the folder was emptied is never written through: the press
+// says the name is taken, in a plain box, and the send stays recorded; the next press goes on.
+TEST_F(EnvioPendenteTeste, ZipRefeitoNuncaGravaPorUmLinkNaPastaDeTrabalho) {
+    const QString arquivo = complementar();
+    interrompe(arquivo);
+    // A PDF replaced since: the zip is built again.
+    grava(caminhoPDF + "laudo2.PDF", QByteArray(3000, 'c'));
+    const auto registro = RegistroEnvioPendente(RegistroEnvio::Faturamento);
+    ASSERT_TRUE(registro && !registro->pdfs.isEmpty());
+    const QString pdftemp = QDir::cleanPath(pastaPDFTemp);
+    const QString meus = caminho("meus");
+    ASSERT_TRUE(QDir().mkpath(meus));
+    QStringList nomes;
+    for (const PDFPendente& p : registro->pdfs) {
+        nomes << p.noZip;
+        grava(meus + "/" + p.noZip, "do usuário");
+    }
+    const auto antes = RetratoDe(meus);
+    const auto links = [&](const QString& pasta) {
+        for (const QString& n : nomes)
+            ASSERT_TRUE(QFile::link(meus + "/" + n, pasta + "/" + n));
+    };
+    // Put there once the folder was emptied.
+    const auto poe = DefinePassoAposConferir([&](const QString& pasta) {
+        if (QDir::cleanPath(pasta) == pdftemp)
+            links(pdftemp);
+    });
+    const auto enviados = servidor->Enviados().size();
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_NE(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    DefinePassoAposConferir(poe);
+    ASSERT_FALSE(dialogos().mensagens().isEmpty());
+    EXPECT_EQ(dialogos().mensagens().last(),
+              "O arquivo de trabalho " + pdftemp + "/" + nomes.first() +
+                  " não foi gravado: já existe um item com esse nome na pasta de trabalho, que o programa tinha "
+                  "acabado de esvaziar (outro programa gravou ali). Nada foi gravado por cima dele, e nada foi "
+                  "transmitido. Feche o outro programa e tente outra vez.");
+    EXPECT_TRUE(!dialogos().exibidas().isEmpty() && dialogos().exibidas().last().tipo == teste::Exibicao::Mensagem)
+        << "a plain box";
+    EXPECT_EQ(RetratoDe(meus), antes);
+    EXPECT_EQ(servidor->Enviados().size(), enviados) << "nothing sent";
+    EXPECT_TRUE(QFile::exists(DirTrab + "SMHPendente.txt"));
+
+    // Left there before the press: they go with the emptying, and the zip goes.
+    ASSERT_TRUE(QDir(pdftemp).exists());
+    for (const QString& n : nomes)
+        ASSERT_TRUE(QFileInfo(pdftemp + "/" + n).isSymLink());
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK).responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada)
+        << dialogos().mensagens().join("|").toStdString();
+    EXPECT_EQ(RetratoDe(meus), antes);
     EXPECT_EQ(recebidos(zip()), 1);
 }
 
