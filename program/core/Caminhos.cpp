@@ -1124,10 +1124,10 @@ void CarregaCaminhos() {
     const QString exato = caminhoAplicacao + kGerenciador;
     ExameGerenciador ex = ExaminaGerenciador();
     // What stands at the exact name and has nothing to read (a FIFO, a link to nothing, a device, a file
-    // that cannot be read, an empty one or one of no readable line) beside a copy under another spelling of the name: the copy holds the clerk's
-    // paths, and the writers write at the exact name. What stands there is put aside whole, as it is when
-    // alone, and the copy read in its place, told once: the next write makes the exact name the paths
-    // file again, and no press is refused over it.
+    // that cannot be read, an empty one or one of no readable line) beside a copy under another spelling of
+    // the name: the copy holds the clerk's paths, and the writers write at the exact name. What stands there
+    // is put aside whole, as it is when alone, and the copy read in its place, told once: the next write
+    // makes the exact name the paths file again, and no press is refused over it.
     if (ex.arquivo == exato && !ex.pasta &&
         ((NaoLidoPorInteiro(ex) && ex.linhasLidas.isEmpty()) || ex.leitura == LeituraArquivo::Vazio) &&
         !NomesEmOutraCaixa(caminhoAplicacao, kGerenciador).isEmpty()) {

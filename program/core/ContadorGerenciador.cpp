@@ -63,8 +63,8 @@ bool ParecidaComContador(const QString& chave) {
 
 // The stamp's line of the digest of `conteudo`, its bytes.
 QByteArray LinhaDoDigesto(const QByteArray& conteudo) {
-    return QByteArrayLiteral("sha256=") + QCryptographicHash::hash(conteudo, QCryptographicHash::Sha256).toHex() +
-           QByteArrayLiteral("\r\n");
+    return QByteArrayLiteral("sha256=") +
+           QCryptographicHash::hash(conteudo, QCryptographicHash::Sha256).toHex() + QByteArrayLiteral("\r\n");
 }
 
 bool MesmoArquivoMesmaVersao(const struct stat& a, const struct stat& b) {

@@ -169,14 +169,15 @@ TEST_F(CaminhosDuasLeiturasInicio, LinhaQueSeLeNasDuasNaoViraPastaComNomeQueOBal
                                                       c.lidaPeloDisco + guardado + "." + transmissao)
                                                          .toStdString());
                 EXPECT_EQ(pastaSMH, caminho("SMH_JOSÉ–FILIAL/"));
-                EXPECT_TRUE(
-                    QString::fromUtf8(leArquivo("gerenciador.txt")).contains("\r\npastaSMH=SMH_JOSÉ–FILIAL/\r\n"));
+                EXPECT_TRUE(QString::fromUtf8(leArquivo("gerenciador.txt"))
+                                .contains("\r\npastaSMH=SMH_JOSÉ–FILIAL/\r\n"));
             } else {
-                EXPECT_EQ(r.caixas[0].toStdString(),
-                          ("O arquivo " + caminho("gerenciador.txt") + c.dito + guardado +
-                           "; voltaram aos valores padrão (confira-os em 'Ferramentas' -> 'Opções'): pastaSMH." +
-                           transmissao)
-                              .toStdString());
+                EXPECT_EQ(
+                    r.caixas[0].toStdString(),
+                    ("O arquivo " + caminho("gerenciador.txt") + c.dito + guardado +
+                     "; voltaram aos valores padrão (confira-os em 'Ferramentas' -> 'Opções'): pastaSMH." +
+                     transmissao)
+                        .toStdString());
                 EXPECT_EQ(pastaSMH, pasta() + "SMH/");
             }
             EXPECT_TRUE(r.guardado);

@@ -98,8 +98,8 @@ TEST_F(CaminhosLidosComoEscritos, NomesReaisComAsPastasNoDiscoLidosComoEscritos)
                 SCOPED_TRACE((nome + (utf8 ? " / UTF-8" : " / Windows-1252") +
                               (comDicionario ? " / com dicionário" : " / sem dicionário"))
                                  .toStdString());
-                const QByteArray conteudo = utf8 ? Arquivo(smh.toUtf8(), pdf.toUtf8())
-                                                 : Arquivo(ParaCp1252(smh), ParaCp1252(pdf));
+                const QByteArray conteudo =
+                    utf8 ? Arquivo(smh.toUtf8(), pdf.toUtf8()) : Arquivo(ParaCp1252(smh), ParaCp1252(pdf));
                 const QStringList novas = inicia(conteudo, {nome, "PDF " + nome});
                 EXPECT_EQ(pastaSMH, caminho(smh));
                 EXPECT_EQ(caminhoPDF, caminho(pdf));
@@ -113,7 +113,8 @@ TEST_F(CaminhosLidosComoEscritos, NomesReaisComAsPastasNoDiscoLidosComoEscritos)
                     EXPECT_TRUE(dialogos().mensagens()[0].contains("em Windows-1252"))
                         << dialogos().mensagens()[0].toStdString();
                     EXPECT_EQ(leArquivo("gerenciador.danificado.txt"), conteudo);
-                    EXPECT_TRUE(QString::fromUtf8(leArquivo("gerenciador.txt")).contains("\r\npastaSMH=" + smh + "\r\n"));
+                    EXPECT_TRUE(QString::fromUtf8(leArquivo("gerenciador.txt"))
+                                    .contains("\r\npastaSMH=" + smh + "\r\n"));
                 }
                 EXPECT_EQ(novas, QStringList()) << "nenhuma pasta com outro nome";
                 lidas += pastaSMH == caminho(smh);
@@ -141,9 +142,7 @@ TEST_F(CaminhosLidosComoEscritos, OArquivoDoProgramaLidoPelosBytesSemDicionario)
     } casos[] = {
         {"intocado", [] {}, false},
         {"chmod",
-         [&] {
-             ASSERT_EQ(::chmod(QFile::encodeName(caminho("gerenciador.txt")).constData(), 0640), 0);
-         },
+         [&] { ASSERT_EQ(::chmod(QFile::encodeName(caminho("gerenciador.txt")).constData(), 0640), 0); },
          true},
         {"cópia no lugar (outro inode)",
          [&] {
@@ -179,7 +178,8 @@ TEST_F(CaminhosLidosComoEscritos, OArquivoDoProgramaLidoPelosBytesSemDicionario)
             ReiniciaGlobais();
             dialogos().limpa();
             CarregaCaminhos();
-            EXPECT_FALSE(leitor_linhas::DicionarioPedido()) << "nenhuma linha do arquivo do programa é pesada";
+            EXPECT_FALSE(leitor_linhas::DicionarioPedido())
+                << "nenhuma linha do arquivo do programa é pesada";
             EXPECT_EQ(dialogos().mensagens(), QStringList());
             EXPECT_EQ(pastaSMH, caminho(smh) + "/");
             EXPECT_EQ(caminhoPDF, caminho(pdf) + "/");
@@ -231,7 +231,9 @@ TEST_F(CaminhosLidosComoEscritos, LinhaQueNemOsBytesNemODiscoDecidem) {
     enum class Disco { Nenhuma, Ambas, SoAOutra };
     for (const Disco disco : {Disco::Nenhuma, Disco::Ambas, Disco::SoAOutra}) {
         for (const bool comDicionario : {true, false}) {
-            SCOPED_TRACE(QString("disco %1 / %2").arg(int(disco)).arg(comDicionario ? "com dicionário" : "sem")
+            SCOPED_TRACE(QString("disco %1 / %2")
+                             .arg(int(disco))
+                             .arg(comDicionario ? "com dicionário" : "sem")
                              .toStdString());
             const DicionarioEm dicionario(comDicionario ? m_instalado : caminho("nenhum/pt_BR"));
             iniciouAntes();
@@ -263,10 +265,11 @@ TEST_F(CaminhosLidosComoEscritos, LinhaQueNemOsBytesNemODiscoDecidem) {
                 EXPECT_EQ(novas, QStringList());
                 EXPECT_EQ(leArquivo("gerenciador.danificado.txt"), conteudo);
                 ASSERT_EQ(caixas.size(), 1);
-                EXPECT_TRUE(caixas[0].contains("A linha 7 se lê tanto em UTF-8 quanto em Windows-1252") &&
-                            caixas[0].contains("e em UTF-8, «pastaSMH=" + nome + "/».") &&
-                            caixas[0].contains(" O dicionário de ortografia do português (hunspell-pt-br), pelo "
-                                               "qual as palavras decidem, não está instalado."))
+                EXPECT_TRUE(
+                    caixas[0].contains("A linha 7 se lê tanto em UTF-8 quanto em Windows-1252") &&
+                    caixas[0].contains("e em UTF-8, «pastaSMH=" + nome + "/».") &&
+                    caixas[0].contains(" O dicionário de ortografia do português (hunspell-pt-br), pelo "
+                                       "qual as palavras decidem, não está instalado."))
                     << caixas[0].toStdString();
             }
             limpa({nome, outra});

@@ -1585,8 +1585,9 @@ TEST_F(Caminhos, NomeExatoEOArquivoDeCaminhosEACopiaEmOutraCaixaEDita) {
         "programa lê e grava os caminhos só em " +
         exato + ".";
     enum class Fim { CopiaLida, ExatoLido, PastaDeixada, ExatoLidoEmParte, LinkLido };
-    const QByteArray doExato =
-        QByteArray(daCopia).replace("contadorNubrixel=41", "contadorNubrixel=7").replace("SMH_da_clinica/", "SMH_novo/");
+    const QByteArray doExato = QByteArray(daCopia)
+                                   .replace("contadorNubrixel=41", "contadorNubrixel=7")
+                                   .replace("SMH_da_clinica/", "SMH_novo/");
     const struct {
         const char* nome;
         std::function<void()> planta;
@@ -1613,11 +1614,12 @@ TEST_F(Caminhos, NomeExatoEOArquivoDeCaminhosEACopiaEmOutraCaixaEDita) {
         // runs the next store writes over it, as over an empty file alone.
         {"vazio", [&] { gravaArquivo("gerenciador.txt", QByteArray()); }, " está vazio: ele foi danificado.",
          Fim::CopiaLida, false},
-        {"só brancos", [&] { gravaArquivo("gerenciador.txt", "  \r\n\r\n"); }, " está vazio: ele foi danificado.",
-         Fim::CopiaLida, false},
+        {"só brancos", [&] { gravaArquivo("gerenciador.txt", "  \r\n\r\n"); },
+         " está vazio: ele foi danificado.", Fim::CopiaLida, false},
         {"lido em parte", [&] { gravaArquivo("gerenciador.txt", doExato + QByteArray(64, '\0')); },
-         QString(" foi danificado: a partir da linha 9 (byte %1) até o fim, ele tem 64 bytes nulos (NUL) onde "
-                 "estava o texto, como deixa uma queda de energia.")
+         QString(
+             " foi danificado: a partir da linha 9 (byte %1) até o fim, ele tem 64 bytes nulos (NUL) onde "
+             "estava o texto, como deixa uma queda de energia.")
              .arg(doExato.size() + 1),
          Fim::ExatoLidoEmParte},
         {"link para a cópia", [&] { ASSERT_TRUE(QFile::link("GERENCIADOR.TXT", exato)); }, QString(),
@@ -1706,13 +1708,14 @@ TEST_F(Caminhos, NomeExatoEOArquivoDeCaminhosEACopiaEmOutraCaixaEDita) {
                 EXPECT_FALSE(QFileInfo::exists(deLado));
                 break;
             case Fim::ExatoLidoEmParte:
-                EXPECT_EQ(vistas[0].texto.toStdString(),
-                          ("O arquivo " + exato + c.motivo + " Ele foi guardado como " + deLado +
-                           "; as linhas antes deles foram lidas, e um novo arquivo de caminhos foi feito com elas. "
-                           "O contador de transmissões será conferido no histórico de arquivos enviados antes da "
-                           "próxima transmissão.\r\n" +
-                           passada)
-                              .toStdString());
+                EXPECT_EQ(
+                    vistas[0].texto.toStdString(),
+                    ("O arquivo " + exato + c.motivo + " Ele foi guardado como " + deLado +
+                     "; as linhas antes deles foram lidas, e um novo arquivo de caminhos foi feito com elas. "
+                     "O contador de transmissões será conferido no histórico de arquivos enviados antes da "
+                     "próxima transmissão.\r\n" +
+                     passada)
+                        .toStdString());
                 EXPECT_EQ(leArquivo("gerenciador.danificado.txt"), doExato + QByteArray(64, '\0'));
                 EXPECT_EQ(pastaSMH, pasta() + "SMH_novo/");
                 EXPECT_EQ(contadorNubrixel, "7");
@@ -1721,14 +1724,15 @@ TEST_F(Caminhos, NomeExatoEOArquivoDeCaminhosEACopiaEmOutraCaixaEDita) {
                 QFile::remove(deLado);
                 break;
             case Fim::LinkLido:
-                EXPECT_EQ(vistas[0].texto.toStdString(),
-                          ("O arquivo de caminhos " + exato +
-                           " é um link simbólico para «" + copia + "»: os caminhos foram lidos do arquivo para o "
-                           "qual ele aponta, mas o programa não grava através de um link nem no lugar dele: as "
-                           "opções e o contador de transmissões não poderão ser gravados, e nenhum arquivo será "
-                           "transmitido enquanto ele for um link. Troque o link por uma cópia do arquivo para o "
-                           "qual ele aponta.")
-                              .toStdString());
+                EXPECT_EQ(
+                    vistas[0].texto.toStdString(),
+                    ("O arquivo de caminhos " + exato + " é um link simbólico para «" + copia +
+                     "»: os caminhos foram lidos do arquivo para o "
+                     "qual ele aponta, mas o programa não grava através de um link nem no lugar dele: as "
+                     "opções e o contador de transmissões não poderão ser gravados, e nenhum arquivo será "
+                     "transmitido enquanto ele for um link. Troque o link por uma cópia do arquivo para o "
+                     "qual ele aponta.")
+                        .toStdString());
                 EXPECT_EQ(pastaSMH, pasta() + "SMH_da_clinica/");
                 EXPECT_EQ(contadorNubrixel, "41");
                 EXPECT_FALSE(QFileInfo::exists(deLado));
