@@ -5,6 +5,7 @@
 #include "plataforma/Dialogos.h"
 #include "plataforma/Texto.h"
 #include "program/core/CaminhosInterno.h"
+#include "program/core/DicionarioPtBr.h"
 #include "program/core/Globais.h"
 #include "program/core/LeitorLinhas.h"
 #include "program/core/TrataErro.h"
@@ -165,14 +166,20 @@ QByteArrayView SemMarcas(QByteArrayView linha, int* marcas = nullptr) {
 
 } // namespace
 
-CodificacaoLinha ComoEstaGravadaALinha(QByteArrayView linha) {
+namespace {
+
+// A line's bytes with its byte-order marks at the start and the CR before its end left out.
+QByteArrayView SemMarcasNemCr(QByteArrayView linha) {
     linha = SemMarcas(linha);
     if (linha.endsWith('\r'))
         linha.chop(1);
-    // Weighed as the table reader weighs a file, the line a source of its own: its bytes and the
-    // words of its pairs. No other line decides a pair of it: a paths file's lines may come from
-    // two editors, and by that rule a pair nothing decides is never read in another line's
-    // encoding.
+    return linha;
+}
+
+// The encoding rule of the table reader over a line, weighed as a source of its own: its bytes and
+// the words of its pairs. No other line decides a pair of it: a paths file's lines may come from
+// two editors, and by that rule a pair nothing decides is never read in another line's encoding.
+CodificacaoLinha PelaRegra(QByteArrayView linha) {
     switch (leitor_linhas::Indicios1252Utf8().decisaoCom(leitor_linhas::IndiciosDe(linha))) {
     case leitor_linhas::Decisao::Utf8:
         return CodificacaoLinha::Utf8;
@@ -185,6 +192,58 @@ CodificacaoLinha ComoEstaGravadaALinha(QByteArrayView linha) {
     return CodificacaoLinha::Duvidosa;
 }
 
+// Whether a reading of a line names a path that is there: the database a file, every other path a
+// folder (through a link too: the clerk's folder may be one). False for a line that names no path.
+bool NomeiaOQueExiste(const QString& linha) {
+    const qsizetype igual = linha.indexOf(QLatin1Char('='));
+    if (igual < 0)
+        return false;
+    const QString chave = linha.left(igual);
+    if (!GlobalDaChave(chave) || !EhCaminho(chave))
+        return false;
+    const QString caminho = DoArquivo(chave, linha.mid(igual + 1));
+    struct stat st {};
+    if (caminho.isEmpty() || ::stat(QFile::encodeName(caminho).constData(), &st) != 0)
+        return false;
+    return chave == QLatin1String("caminhoBD") ? S_ISREG(st.st_mode) : S_ISDIR(st.st_mode);
+}
+
+// What the disk tells of a line all of whose bytes are UTF-8: the reading that names a path that is
+// there where the other does not; nothing otherwise.
+std::optional<CodificacaoLinha> PeloDisco(QByteArrayView linha) {
+    if (leitor_linhas::PrimeiroNaoUtf8(linha) >= 0)
+        return std::nullopt;
+    const bool utf8 = NomeiaOQueExiste(TextoDeUtf8(linha));
+    const bool cp1252 = NomeiaOQueExiste(DeCp1252(linha.toByteArray()));
+    if (utf8 == cp1252)
+        return std::nullopt;
+    return utf8 ? CodificacaoLinha::Utf8 : CodificacaoLinha::Cp1252;
+}
+
+} // namespace
+
+CodificacaoLinha ComoEstaGravadaALinha(QByteArrayView linha) {
+    linha = SemMarcasNemCr(linha);
+    CodificacaoLinha pelosBytes;
+    bool palavras = false;
+    {
+        const leitor_linhas::SemPalavras semPalavras;
+        pelosBytes = PelaRegra(linha);
+        palavras = semPalavras.pedidas() > 0;
+    }
+    if (pelosBytes != CodificacaoLinha::Duvidosa)
+        return pelosBytes;
+    if (const std::optional<CodificacaoLinha> disco = PeloDisco(linha))
+        return *disco;
+    return palavras ? PelaRegra(linha) : CodificacaoLinha::Duvidosa;
+}
+
+bool PalavrasPesariamALinha(QByteArrayView linha) {
+    const leitor_linhas::SemPalavras semPalavras;
+    PelaRegra(SemMarcasNemCr(linha));
+    return semPalavras.pedidas() > 0;
+}
+
 QString TextoDaLinha(QByteArrayView linha, bool emUtf8) {
     if (emUtf8 || ComoEstaGravadaALinha(linha) != CodificacaoLinha::Cp1252)
         return TextoDeUtf8(linha);
@@ -194,10 +253,7 @@ QString TextoDaLinha(QByteArrayView linha, bool emUtf8) {
 }
 
 bool EscritoPeloPrograma(const QByteArray& conteudo) {
-    if (leitor_linhas::PrimeiroNaoUtf8(conteudo) >= 0)
-        return false;
-    const GerenciadorNoDisco g = LeGerenciadorNoDisco();
-    return g.selo && g.conteudo == conteudo && GerenciadorSelado(g);
+    return !conteudo.isEmpty() && leitor_linhas::PrimeiroNaoUtf8(conteudo) < 0 && ConteudoDoSelo(conteudo);
 }
 
 QString ArquivoGerenciador() {
@@ -342,15 +398,16 @@ template <class F> void CadaLinha(const QByteArray& texto, F&& porLinha) {
 
 // The text of a paths file in the encoding its bytes tell, its lines ended by LF (ComFimDeLinhaLF):
 // UTF-16 or UTF-32 (its byte-order mark left out), where what is no text (a unit cut short) reads as
-// U+FFFD; else each line as TextoDaLinha reads it (a Duvidosa line with U+FFFD).
-QString TextoDoArquivo(const QByteArray& conteudo) {
+// U+FFFD; else each line as TextoDaLinha reads it (a Duvidosa line with U+FFFD; `emUtf8`: the program's
+// own file, unweighed).
+QString TextoDoArquivo(const QByteArray& conteudo, bool emUtf8) {
     const std::optional<OutraCodificacao> outra = CodificacaoNaoUtf8(conteudo);
     if (!outra) {
         QString texto;
         CadaLinha(ComFimDeLinhaLF(conteudo), [&](qsizetype numero, QByteArrayView linha) {
             if (numero > 1)
                 texto += QLatin1Char('\n');
-            texto += TextoDaLinha(linha);
+            texto += TextoDaLinha(linha, emUtf8);
         });
         return texto;
     }
@@ -379,9 +436,9 @@ Linha ComoELinha(QStringView linha) {
     return letras ? Linha::Legivel : Linha::Branca;
 }
 
-LeituraArquivo ComoSeLe(const QByteArray& conteudo) {
+LeituraArquivo ComoSeLe(const QByteArray& conteudo, bool emUtf8 = false) {
     bool algo = false;
-    const QString texto = TextoDoArquivo(conteudo);
+    const QString texto = TextoDoArquivo(conteudo, emUtf8);
     for (const QStringView linha : QStringView(texto).split(u'\n')) {
         const Linha l = ComoELinha(linha);
         if (l == Linha::Legivel)
@@ -420,6 +477,8 @@ struct ExameGerenciador {
         qsizetype numero;
         QString emCp1252, mista;
         bool naoUtf8; // it holds bytes that are no UTF-8; else all of it reads both ways
+        // Words would have told its encoding, and the spelling dictionary is not installed.
+        bool semDicionario;
     };
     // Where the lines beyond ASCII that the rule decides are all in one encoding: its name, told
     // beside the lines that read both ways (empty where they are in both, or there are none).
@@ -438,8 +497,11 @@ QString LeituraMista(QByteArrayView linha);
 // A line that reads both ways (Duvidosa), with its two readings, for the box.
 ExameGerenciador::LinhaDuvidosa LinhaQueSeLeDeDuasFormas(qsizetype numero, QByteArrayView linha) {
     const QByteArrayView semFim = linha.endsWith('\r') ? linha.chopped(1) : linha;
+    // Its words were looked up already, where they would be (the dictionary loaded, or found
+    // missing, then): asking again whether it is installed waits for nothing.
     return {numero, DeCp1252(SemMarcas(semFim).toByteArray()), LeituraMista(semFim),
-            leitor_linhas::PrimeiroNaoUtf8(semFim) >= 0};
+            leitor_linhas::PrimeiroNaoUtf8(semFim) >= 0,
+            PalavrasPesariamALinha(semFim) && !leitor_linhas::DicionarioInstalado()};
 }
 
 // A UTF-8 file with NUL bytes where its text was, and a readable line without one: FimZerado when the
@@ -493,7 +555,7 @@ void EmOutraCodificacao(const QByteArray& conteudo, ExameGerenciador& ex) {
         return;
     ex.gravadoEm = ComoEstaGravado(conteudo, *outra);
     ex.nomeCodificacao = EhUtf32(*outra) ? QStringLiteral("UTF-32") : QStringLiteral("UTF-16");
-    const QString texto = TextoDoArquivo(conteudo);
+    const QString texto = TextoDoArquivo(conteudo, false);
     for (const QStringView linha : QStringView(texto).split(u'\n'))
         if (ComoELinha(linha) == Linha::Legivel)
             ex.linhasLidas += linha.toUtf8() + '\n';
@@ -550,12 +612,6 @@ void EmWindows1252(const QByteArray& conteudo, ExameGerenciador& ex) {
     });
     if (ex.linhasCp1252.isEmpty() && ex.duvidosas.isEmpty())
         return;
-    // What the program's writer wrote last is UTF-8, whatever its lines weigh as.
-    if (EscritoPeloPrograma(conteudo)) {
-        ex.linhasCp1252.clear();
-        ex.duvidosas.clear();
-        return;
-    }
     ex.linhasLidas = lidas;
     if (algumaEmUtf8 != !ex.linhasCp1252.isEmpty())
         ex.restoEm = algumaEmUtf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252");
@@ -605,6 +661,12 @@ ExameGerenciador ExaminaArquivo(const QString& arquivo) {
     switch (a.falha) {
     case F::Nenhuma: {
         const QByteArray conteudo = QByteArray::fromStdString(a.texto);
+        // What the program's writer wrote last is its own UTF-8, told by its digest before any line
+        // is weighed: none is.
+        if (EscritoPeloPrograma(conteudo)) {
+            ex.leitura = ComoSeLe(conteudo, true);
+            return ex;
+        }
         if (!NulosOndeEstavaOTexto(conteudo, ex) &&
             (ex.leitura = ComoSeLe(conteudo)) == LeituraArquivo::Legivel) {
             EmOutraCodificacao(conteudo, ex);
@@ -698,6 +760,8 @@ QString CitaDuvidosas(const ExameGerenciador& ex) {
         texto += (todasMisturam ? QStringLiteral(" Outras %1 linhas também misturam as duas codificações.")
                                 : QStringLiteral(" Outras %1 linhas também não podem ser lidas com certeza."))
                      .arg(ex.duvidosas.size() - citadas);
+    if (std::any_of(ex.duvidosas.begin(), ex.duvidosas.end(), [](const auto& d) { return d.semDicionario; }))
+        texto += leitor_linhas::TextoSemDicionario();
     return texto;
 }
 
@@ -744,6 +808,8 @@ QString ComoEstaDanificado(const ExameGerenciador& ex) {
                QStringLiteral(" linha %1 (byte %2).").arg(ex.linhaNula).arg(ex.byteNulo) + CitaDuvidosas(ex);
     if (!ex.linhasCp1252.isEmpty() || !ex.duvidosas.isEmpty())
         return ComoEstaEmWindows1252(ex);
+    if (ex.leitura == LeituraArquivo::Vazio)
+        return QStringLiteral(" está vazio: ele foi danificado.");
     return QStringLiteral(" não tem nenhuma linha legível: ele foi danificado.");
 }
 
@@ -968,14 +1034,22 @@ void MarcaSemGravar() {
 }
 
 // What the start-up tells of copies of the paths file under other spellings of its name, when it read the
-// one at the exact name (or found something there it could not read): empty when there are none.
+// one at the exact name (or found something there it could not read): empty when there are none. A name
+// that is the very file read there (the one a link at the exact name leads to, or another link to it) is
+// no copy passed over: it was read.
 QString OutrosNaoLidos(const QString& exato) {
-    const QStringList outros = NomesEmOutraCaixa(caminhoAplicacao, kGerenciador);
-    if (outros.isEmpty())
-        return {};
+    struct stat lido {};
+    const bool leuArquivo = ::stat(QFile::encodeName(exato).constData(), &lido) == 0 && S_ISREG(lido.st_mode);
     QStringList caminhos;
-    for (const QString& n : outros)
+    for (const QString& n : NomesEmOutraCaixa(caminhoAplicacao, kGerenciador)) {
+        struct stat st {};
+        if (leuArquivo && ::stat(QFile::encodeName(caminhoAplicacao + n).constData(), &st) == 0 &&
+            st.st_dev == lido.st_dev && st.st_ino == lido.st_ino)
+            continue;
         caminhos << caminhoAplicacao + n;
+    }
+    if (caminhos.isEmpty())
+        return {};
     const QString ultimo = caminhos.takeLast();
     const bool um = caminhos.isEmpty();
     return (um ? QStringLiteral("Na pasta do programa há também o arquivo ")
@@ -1050,11 +1124,12 @@ void CarregaCaminhos() {
     const QString exato = caminhoAplicacao + kGerenciador;
     ExameGerenciador ex = ExaminaGerenciador();
     // What stands at the exact name and has nothing to read (a FIFO, a link to nothing, a device, a file
-    // that cannot be read) beside a copy under another spelling of the name: the copy holds the clerk's
-    // paths, and the writers write at the exact name. What stands there is put aside whole, as it is when
-    // alone, and the copy read in its place, told once: the next write makes the exact name the paths
-    // file again, and no press is refused over it.
-    if (ex.arquivo == exato && !ex.pasta && NaoLidoPorInteiro(ex) && ex.linhasLidas.isEmpty() &&
+    // that cannot be read, an empty one or one of no readable line) beside a copy under another spelling of
+    // the name: the copy holds the clerk's paths, and the writers write at the exact name. What stands there
+    // is put aside whole, as it is when alone, and the copy read in its place, told once: the next write
+    // makes the exact name the paths file again, and no press is refused over it.
+    if (ex.arquivo == exato && !ex.pasta &&
+        ((NaoLidoPorInteiro(ex) && ex.linhasLidas.isEmpty()) || ex.leitura == LeituraArquivo::Vazio) &&
         !NomesEmOutraCaixa(caminhoAplicacao, kGerenciador).isEmpty()) {
         QString porque;
         const QString guardado = PoeDeLado(ex.arquivo, porque);

@@ -57,17 +57,27 @@ QString LinhaCitada(const QString& linha);
 QString BytesQueNaoSaoTexto(const QByteArray& conteudo);
 
 // How a line of a paths file that is no UTF-16 or UTF-32 is written (byte-order marks at its start
-// and the CR before its end left out), by the encoding rule of the table reader (RegraCodificacao.h),
-// the line weighed as a source of its own: its bytes, and the words of the pairs whose bytes read as
-// text both ways. UTF-8 (ASCII alone included) and Windows-1252 (the code page a Windows editor saves
-// "ANSI" in) where the rule decides the line, each read in it whatever the file's other lines are
-// in: a line of valid UTF-8 may be Windows-1252's ("ATÉ…" is UTF-8's "ATɅ"). Duvidosa where it
-// does not: bytes of both encodings in one line (halves of two sources), or pairs both readings take
-// for text and nothing decides ("JOSÉ–FILIAL" is UTF-8's "JOSɖFILIAL"); the two readings differ, and
-// nothing tells which one the clerk wrote, so the line is not taken for either. The other lines
-// never decide such a line: a paths file's lines may come from two editors.
+// and the CR before its end left out). UTF-8 (ASCII alone included) and Windows-1252 (the code page a
+// Windows editor saves "ANSI" in) where it is told, each read in it whatever the file's other lines
+// are in: a line of valid UTF-8 may be Windows-1252's ("ATÉ…" is UTF-8's "ATɅ"). In this order:
+//  1. its bytes, by the encoding rule of the table reader (RegraCodificacao.h), the line weighed as a
+//     source of its own and no word looked up;
+//  2. where they leave it undecided and all of it is UTF-8, the disk: where one of its two readings
+//     names a path that is there (the database a file, every other a folder) and the other does
+//     not, that reading is the clerk's ("SMH_JOSÉ–FILIAL" is there, UTF-8's "SMH_JOSɖFILIAL" is
+//     not: Windows-1252);
+//  3. where the disk does not tell either (both there, or neither), the words of the pairs whose
+//     bytes read as text both ways, by the same rule with the spelling dictionary: loaded only for
+//     such a line, one no folder of either reading stands for yet (the folder the start-up then
+//     makes tells the next start-up).
+// Duvidosa where none does: bytes of both encodings in one line (halves of two sources), or pairs
+// both readings take for text and nothing decides ("HOSPITAL DA SÉ" naming no folder); the two
+// readings differ, and nothing tells which one the clerk wrote, so the line is not taken for either.
+// The other lines never decide such a line: a paths file's lines may come from two editors.
 enum class CodificacaoLinha { Utf8, Cp1252, Duvidosa };
 CodificacaoLinha ComoEstaGravadaALinha(QByteArrayView linha);
+// Whether the words of such a line would be looked up to tell its encoding where its bytes do not.
+bool PalavrasPesariamALinha(QByteArrayView linha);
 
 // The text of such a line, in the encoding ComoEstaGravadaALinha tells (its byte-order marks kept as
 // characters); with `emUtf8`, of a line the program wrote, in UTF-8 unweighed. A Duvidosa line reads
@@ -77,16 +87,21 @@ CodificacaoLinha ComoEstaGravadaALinha(QByteArrayView linha);
 QString TextoDaLinha(QByteArrayView linha, bool emUtf8 = false);
 
 // Whether `conteudo`, all of it UTF-8, is what the program's writer wrote last into the paths file,
-// by the stamp kept beside it: its lines are UTF-8 by the writer's own hand, and none is weighed (a
-// folder the clerk chose, "HOSPITAL DA SÉ", is read back as it was written, never put aside).
+// by the digest of its bytes its stamp keeps, and by nothing else: its lines are UTF-8 by the writer's
+// own hand, and none is weighed (a folder the clerk chose, "HOSPITAL DA SÉ", is read back as it was
+// written, never put aside), whatever became of the file that holds them (a change of mode, a copy to
+// another disk, a restore keep its bytes). Which file holds them is the counter's concern alone
+// (GerenciadorSelado). Looked at before any line of the file is weighed.
 bool EscritoPeloPrograma(const QByteArray& conteudo);
 
 // Each line of "gerenciador.txt" as the file's rule reads it, in order: the key before the first
 // "=" and the value after it, both as they stand (blanks are part of them), the line decoded as
-// TextoDaLinha reads it (`emUtf8`: lines the program wrote); no key for a line without "=". The
+// TextoDaLinha reads it (`emUtf8`: lines the program decoded; the program's own file, by its digest,
+// is read so too); no key for a line without "=". The
 // start-up and the counter's reader both read it so: a key written twice takes its last line.
 template <class F>
 void PercorreGerenciador(const QByteArray& conteudoLido, F&& porLinha, bool emUtf8 = false) {
+    emUtf8 = emUtf8 || EscritoPeloPrograma(conteudoLido);
     const QByteArray conteudo = ComFimDeLinhaLF(conteudoLido);
     for (const std::string_view bruta :
          comum::LinhasSemAparar(std::string_view(conteudo.data(), conteudo.size()))) {
@@ -143,5 +158,9 @@ GerenciadorNoDisco LeGerenciadorNoDisco();
 // Whether the paths file on disk is the one the program's writer wrote last: its stamp is the one
 // the writer kept beside it.
 bool GerenciadorSelado(const GerenciadorNoDisco& g);
+
+// Whether the stamp the writer kept beside the paths file holds the digest of `conteudo`: bytes the
+// writer wrote last, wherever they stand now.
+bool ConteudoDoSelo(const QByteArray& conteudo);
 
 } // namespace zub

@@ -61,6 +61,12 @@ bool ParecidaComContador(const QString& chave) {
     return !t.isEmpty() && (t.startsWith(QLatin1String("contador")) || DistanciaEdicao(t, alvo, 2) <= 2);
 }
 
+// The stamp's line of the digest of `conteudo`, its bytes.
+QByteArray LinhaDoDigesto(const QByteArray& conteudo) {
+    return QByteArrayLiteral("sha256=") +
+           QCryptographicHash::hash(conteudo, QCryptographicHash::Sha256).toHex() + QByteArrayLiteral("\r\n");
+}
+
 bool MesmoArquivoMesmaVersao(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
            a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
@@ -142,10 +148,19 @@ GerenciadorNoDisco LeGerenciadorNoDisco() {
              QByteArrayLiteral("\r\ninode=") + QByteArray::number(qulonglong(antes.st_ino)) +
              QByteArrayLiteral("\r\nalteracao=") + QByteArray::number(qlonglong(antes.st_ctim.tv_sec)) + '.' +
              QByteArray::number(qlonglong(antes.st_ctim.tv_nsec)).rightJustified(9, '0') +
-             QByteArrayLiteral("\r\nsha256=") +
-             QCryptographicHash::hash(g.conteudo, QCryptographicHash::Sha256).toHex() +
-             QByteArrayLiteral("\r\n");
+             QByteArrayLiteral("\r\n") + LinhaDoDigesto(g.conteudo);
     return g;
+}
+
+bool ConteudoDoSelo(const QByteArray& conteudo) {
+    QByteArray selo;
+    try {
+        selo = LeArquivoDeCaminhos(caminhoAplicacao + kSeloGerenciador);
+    } catch (const Erro&) {
+        return false;
+    }
+    const QByteArray linha = LinhaDoDigesto(conteudo);
+    return selo.startsWith(linha) || selo.contains("\n" + linha);
 }
 
 bool GerenciadorSelado(const GerenciadorNoDisco& g) {

@@ -83,8 +83,9 @@ bool Pergunta(const QString& palavra) {
     return h->spell(palavra.toStdString()) || (!titulo.isEmpty() && h->spell(titulo.toStdString()));
 }
 
-// Whether the word, of letters of Portuguese and one case, is known (see PalavraPortuguesa).
-bool Conhece(const QString& palavra) {
+// Whether the word is one the dictionary is asked about: of letters of Portuguese and one case (see
+// PalavraPortuguesa).
+bool Consultavel(const QString& palavra) {
     qsizetype maiusculas = 0;
     for (const QChar c : palavra) {
         const bool letra = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || AcentuadaPortuguesa(c);
@@ -92,10 +93,15 @@ bool Conhece(const QString& palavra) {
             return false;
         maiusculas += c.isUpper();
     }
-    const bool umaCaixa =
-        maiusculas == palavra.size() || maiusculas == 0 || (maiusculas == 1 && palavra.front().isUpper());
-    return umaCaixa && Pergunta(palavra);
+    return maiusculas == palavra.size() || maiusculas == 0 || (maiusculas == 1 && palavra.front().isUpper());
 }
+
+// The words asked on this thread while a SemPalavras lives on it.
+struct SemPalavrasDaThread {
+    int vivas = 0;
+    std::uint64_t pedidas = 0;
+};
+thread_local SemPalavrasDaThread semPalavras;
 
 struct Hash {
     using is_transparent = void;
@@ -109,6 +115,11 @@ struct Respostas {
 } // namespace
 
 bool PalavraPortuguesaUtf8(std::string_view utf8) {
+    if (semPalavras.vivas > 0) {
+        if (Consultavel(QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))))
+            ++semPalavras.pedidas;
+        return false;
+    }
     thread_local Respostas respostas;
     const unsigned geracao = Dados().geracao.load(std::memory_order_acquire);
     if (respostas.geracao != geracao || respostas.mapa.size() >= RespostasGuardadas) {
@@ -117,7 +128,8 @@ bool PalavraPortuguesaUtf8(std::string_view utf8) {
     }
     if (const auto i = respostas.mapa.find(utf8); i != respostas.mapa.end())
         return i->second;
-    const bool sim = Conhece(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    const QString palavra = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    const bool sim = Consultavel(palavra) && Pergunta(palavra);
     respostas.mapa.emplace(utf8, sim);
     return sim;
 }
@@ -159,8 +171,27 @@ bool DicionarioPedido() {
 }
 
 void ComecaACarregarDicionario() {
-    if (!Dados().pedida.load(std::memory_order_relaxed))
+    if (semPalavras.vivas == 0 && !Dados().pedida.load(std::memory_order_relaxed))
         Carga(std::launch::async);
+}
+
+QString TextoSemDicionario() {
+    return DicionarioInstalado()
+               ? QString()
+               : QStringLiteral(" O dicionário de ortografia do português (hunspell-pt-br), pelo qual as "
+                                "palavras decidem, não está instalado.");
+}
+
+SemPalavras::SemPalavras() : m_antes(semPalavras.pedidas) {
+    ++semPalavras.vivas;
+}
+
+SemPalavras::~SemPalavras() {
+    --semPalavras.vivas;
+}
+
+std::uint64_t SemPalavras::pedidas() const {
+    return semPalavras.pedidas - m_antes;
 }
 
 } // namespace zub::leitor_linhas

@@ -45,5 +45,26 @@ void ComecaACarregarDicionario();
 // Whether it was asked to load since the process started or another was set: a file no word can
 // decide (ASCII, or every pair of it decided by its bytes alone) never asks it.
 bool DicionarioPedido();
+// The sentence a refusal or a question about what words would decide ends with where the
+// dictionary is not installed (empty where it is; asking loads it).
+QString TextoSemDicionario();
+
+// While alive, the words asked on its thread are not looked up: each is unknown, as where the
+// dictionary is not installed, and the dictionary is neither loaded nor started for them. For a
+// reader that weighs a line by its bytes first, and turns to the words only where nothing else
+// decides it: `pedidas` tells whether any word would have been looked up.
+class SemPalavras {
+public:
+    SemPalavras();
+    ~SemPalavras();
+    SemPalavras(const SemPalavras&) = delete;
+    SemPalavras& operator=(const SemPalavras&) = delete;
+    // How many words the dictionary would have been asked on this thread while it lived (words of
+    // letters of Portuguese and one case).
+    std::uint64_t pedidas() const;
+
+private:
+    std::uint64_t m_antes;
+};
 
 } // namespace zub::leitor_linhas

@@ -138,15 +138,6 @@ QString TextoNenhumaLeitura(const Indicios1252Utf8& i, bool crSozinhoTermina, co
              VistoEmUtf8(par.bytes), naoUtf8, naoCp1252);
 }
 
-// The sentence a refusal or a question about undecided pairs ends with where the spelling
-// dictionary is not installed (empty where it is).
-QString TextoSemDicionario() {
-    return DicionarioInstalado()
-               ? QString()
-               : QStringLiteral(" O dicionário de ortografia do português (hunspell-pt-br), pelo qual as "
-                                "palavras decidem, não está instalado.");
-}
-
 // A file that cannot be decided, for its refusal: the first pair that nothing decides, both
 // ways, and what the rest of the file is in.
 QString TextoIndecisa(const Indicios1252Utf8& i, bool crSozinhoTermina) {

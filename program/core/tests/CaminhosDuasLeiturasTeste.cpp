@@ -98,11 +98,13 @@ protected:
     }
 };
 
-// The file: "PDF_CLÍNICA" in Windows-1252 beside "SMH_JOSÉ–FILIAL", whose "É–" (C9 96) is
-// UTF-8's "ɖ". The line of the SMH folder reads both ways and nothing decides it: the file is put
-// aside, the box names the Windows-1252 line and quotes the other both ways, saying what the other
-// lines are in, and the folder goes back to its default; no "SMH_JOSɖFILIAL" is made or written.
-// Alone, the same line is put aside and told the same way, never read as UTF-8.
+// A file with "PDF_CLÍNICA" in Windows-1252 beside "SMH_JOSÉ–FILIAL", whose "É–" (C9 96) is UTF-8's
+// "ɖ": the line of the SMH folder reads both ways and its bytes do not decide it. Where the clerk's
+// folder "SMH_JOSÉ–FILIAL" is on the disk and no "SMH_JOSɖFILIAL", the line is the clerk's
+// Windows-1252: read so, told among the lines in Windows-1252, and written in UTF-8 into the file made
+// again. Where neither folder is there, or both are, nothing decides it: the file is put aside, the box
+// names the Windows-1252 line and quotes the other both ways, saying what the other lines are in, and
+// the folder goes back to its default. Never "SMH_JOSɖFILIAL" read, made or written.
 TEST_F(CaminhosDuasLeiturasInicio, LinhaQueSeLeNasDuasNaoViraPastaComNomeQueOBalconistaNaoEscreveu) {
     const QByteArray smh = "SMH_JOS\xC9\x96"
                            "FILIAL/";
@@ -111,59 +113,82 @@ TEST_F(CaminhosDuasLeiturasInicio, LinhaQueSeLeNasDuasNaoViraPastaComNomeQueOBal
     const QString cita =
         "se lê tanto em UTF-8 quanto em Windows-1252, e não pode ser lida com certeza%1: em "
         "Windows-1252 ela diz «pastaSMH=SMH_JOSÉ–FILIAL/», e em UTF-8, «pastaSMH=SMH_JOSɖFILIAL/».";
+    const QString emCp1252 = " em Windows-1252 (a página de código ANSI do Windows), e não em UTF-8, como o "
+                             "programa o grava: ";
     const struct {
         const char* nome;
         QByteArray conteudo;
         QString dito;
+        QString lidaPeloDisco; // what is told where the clerk's folder decides the line
     } casos[] = {
         {"ao lado de uma linha em Windows-1252",
          ArquivoDeOito({{"caminhoPDF", "PDF_CL\xCDNICA/"}, {"pastaSMH", smh}}),
-         " tem uma linha gravada em Windows-1252 (a página de código ANSI do Windows), e não em UTF-8, como "
-         "o "
-         "programa o grava: a linha 2. A linha 7 " +
+         " tem uma linha gravada" + emCp1252 + "a linha 2. A linha 7 " +
              cita.arg(" (as linhas com acentos lidas com certeza estão em Windows-1252, mas ela pode estar "
-                      "na outra)")},
+                      "na outra)"),
+         " tem linhas gravadas" + emCp1252 + "as linhas 2 e 7."},
         {"ao lado de uma linha em Windows-1252, depois da marca de UTF-8",
          "\xEF\xBB\xBF" + ArquivoDeOito({{"caminhoPDF", "PDF_CL\xCDNICA/"}, {"pastaSMH", smh}}),
-         " tem uma linha gravada em Windows-1252 (a página de código ANSI do Windows), e não em UTF-8, como "
-         "o "
-         "programa o grava: a linha 2. A linha 7 " +
+         " tem uma linha gravada" + emCp1252 + "a linha 2. A linha 7 " +
              cita.arg(
                  " (as linhas com acentos lidas com certeza estão em Windows-1252, mas ela pode estar na "
-                 "outra)")},
+                 "outra)"),
+         " tem linhas gravadas" + emCp1252 + "as linhas 2 e 7."},
         {"ao lado de uma linha em UTF-8",
          ArquivoDeOito({{"caminhoPDF", QString("PDF_CLÍNICA/").toUtf8()}, {"pastaSMH", smh}}),
          " pode não estar todo gravado em UTF-8, como o programa o grava. A linha 7 " +
              cita.arg(
-                 " (as linhas com acentos lidas com certeza estão em UTF-8, mas ela pode estar na outra)")},
+                 " (as linhas com acentos lidas com certeza estão em UTF-8, mas ela pode estar na outra)"),
+         " tem uma linha gravada" + emCp1252 + "a linha 7."},
         {"sozinha", ArquivoDeOito({{"pastaSMH", smh}}),
-         " pode não estar todo gravado em UTF-8, como o programa o grava. A linha 7 " + cita.arg("")},
+         " pode não estar todo gravado em UTF-8, como o programa o grava. A linha 7 " + cita.arg(""),
+         " tem uma linha gravada" + emCp1252 + "a linha 7."},
     };
+    enum class Disco { Nenhuma, DoBalconista, Ambas };
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.nome);
-        ASSERT_TRUE(QDir().mkpath(caminho("SMH_JOSÉ–FILIAL")));
-        // While the program runs, no writer writes over it.
-        iniciouAntes();
-        gravaArquivo("gerenciador.txt", c.conteudo);
-        EXPECT_THROW(EscreveGerenciador(), Erro);
-        EXPECT_EQ(leArquivo("gerenciador.txt"), c.conteudo);
-        const LidoNoInicio r = inicia(c.conteudo, "pastaSMH");
-        ASSERT_EQ(r.caixas.size(), 1) << r.caixas.join(" | ").toStdString();
-        EXPECT_EQ(r.caixas[0].toStdString(),
-                  ("O arquivo " + caminho("gerenciador.txt") + c.dito + " Ele foi guardado como " +
-                   caminho("gerenciador.danificado.txt") +
-                   "; as linhas legíveis foram lidas, cada uma na codificação em que está gravada, e um novo "
-                   "arquivo de caminhos foi feito com elas; voltaram aos valores padrão (confira-os em "
-                   "'Ferramentas' -> 'Opções'): pastaSMH." +
-                   transmissao)
-                      .toStdString());
-        EXPECT_EQ(pastaSMH, pasta() + "SMH/");
-        EXPECT_TRUE(r.guardado);
-        // Only the clerk's PDF folder, where a line names it.
-        for (const QString& p : r.pastasNovas)
-            EXPECT_EQ(p, "PDF_CLÍNICA") << "nenhuma pasta sob um nome que o balconista não escreveu";
-        EXPECT_FALSE(QString::fromUtf8(leArquivo("gerenciador.txt")).contains("ɖ"));
-        QDir(caminho("SMH_JOSÉ–FILIAL")).removeRecursively();
+        for (const Disco disco : {Disco::Nenhuma, Disco::DoBalconista, Disco::Ambas}) {
+            SCOPED_TRACE(std::string(c.nome) + " / disco " + std::to_string(int(disco)));
+            if (disco != Disco::Nenhuma) {
+                ASSERT_TRUE(QDir().mkpath(caminho("SMH_JOSÉ–FILIAL")));
+            }
+            if (disco == Disco::Ambas) {
+                ASSERT_TRUE(QDir().mkpath(caminho("SMH_JOSɖFILIAL")));
+            }
+            // While the program runs, no writer writes over it.
+            iniciouAntes();
+            gravaArquivo("gerenciador.txt", c.conteudo);
+            EXPECT_THROW(EscreveGerenciador(), Erro);
+            EXPECT_EQ(leArquivo("gerenciador.txt"), c.conteudo);
+            const LidoNoInicio r = inicia(c.conteudo, "pastaSMH");
+            ASSERT_EQ(r.caixas.size(), 1) << r.caixas.join(" | ").toStdString();
+            const QString guardado = " Ele foi guardado como " + caminho("gerenciador.danificado.txt") +
+                                     "; as linhas legíveis foram lidas, cada uma na codificação em que está "
+                                     "gravada, e um novo arquivo de caminhos foi feito com elas";
+            if (disco == Disco::DoBalconista) {
+                EXPECT_EQ(r.caixas[0].toStdString(), ("O arquivo " + caminho("gerenciador.txt") +
+                                                      c.lidaPeloDisco + guardado + "." + transmissao)
+                                                         .toStdString());
+                EXPECT_EQ(pastaSMH, caminho("SMH_JOSÉ–FILIAL/"));
+                EXPECT_TRUE(QString::fromUtf8(leArquivo("gerenciador.txt"))
+                                .contains("\r\npastaSMH=SMH_JOSÉ–FILIAL/\r\n"));
+            } else {
+                EXPECT_EQ(
+                    r.caixas[0].toStdString(),
+                    ("O arquivo " + caminho("gerenciador.txt") + c.dito + guardado +
+                     "; voltaram aos valores padrão (confira-os em 'Ferramentas' -> 'Opções'): pastaSMH." +
+                     transmissao)
+                        .toStdString());
+                EXPECT_EQ(pastaSMH, pasta() + "SMH/");
+            }
+            EXPECT_TRUE(r.guardado);
+            // Only the clerk's PDF folder, where a line names it.
+            for (const QString& p : r.pastasNovas)
+                EXPECT_EQ(p, "PDF_CLÍNICA") << "nenhuma pasta sob um nome que o balconista não escreveu";
+            EXPECT_FALSE(QString::fromUtf8(leArquivo("gerenciador.txt")).contains("ɖ"));
+            QDir(caminho("SMH_JOSÉ–FILIAL")).removeRecursively();
+            QDir(caminho("SMH_JOSɖFILIAL")).removeRecursively();
+            QDir(caminho("PDF_CLÍNICA")).removeRecursively();
+        }
     }
 }
 
@@ -355,9 +380,10 @@ TEST(CaminhosNomesReais, CadaLinhaLidaComoEscritaOuRecusadaNuncaTrocada) {
 // What the program's writer wrote last is its own UTF-8: a folder the clerk chose whose name the rule
 // cannot decide by its bytes ("HOSPITAL DA SÉ"), or decides for Windows-1252 ("IRMÔ" is "IRMÃ”"), is
 // read back as it was written at every start, and every writer writes over the file; never put aside
-// again and again. The same bytes the program did not write last (its stamp gone: a copy, a restore)
-// are weighed: a name the rule cannot decide is put aside once, quoted both ways, and the path set
-// again in the options is then read back.
+// again and again. The same bytes with no stamp to tell them the program's (a stamp lost) are weighed:
+// the clerk's folder on the disk tells a name the rule cannot decide by its bytes; with that folder gone
+// the name is put aside once, quoted both ways, and the path set again in the options is then read
+// back.
 TEST_F(CaminhosDuasLeiturasInicio, OArquivoQueOProgramaGravouELidoComoEle) {
     const struct {
         QString nome;
@@ -381,9 +407,17 @@ TEST_F(CaminhosDuasLeiturasInicio, OArquivoQueOProgramaGravouELidoComoEle) {
         }
         if (!c.duvidosa)
             continue;
-        // Without its stamp: put aside once, then read back once the options set it again.
+        // Without its stamp: read by the folder on the disk; with the folder gone too, put aside once,
+        // then read back once the options set it again.
         const QByteArray bytes = leArquivo("gerenciador.txt");
         QFile::remove(caminho("contadorNubrixel.selo"));
+        ReiniciaGlobais();
+        dialogos().limpa();
+        CarregaCaminhos();
+        EXPECT_EQ(dialogos().mensagens(), QStringList());
+        EXPECT_EQ(pastaSMH, caminho(nome) + "/");
+        EXPECT_EQ(leArquivo("gerenciador.txt"), bytes);
+        ASSERT_TRUE(QDir(caminho(nome)).removeRecursively());
         ReiniciaGlobais();
         dialogos().limpa();
         CarregaCaminhos();

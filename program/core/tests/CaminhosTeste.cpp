@@ -1562,11 +1562,14 @@ TEST_F(Caminhos, NomeEmMaiusculasELidoComoOArquivoDeCaminhos) {
 
 // What stands at the very name "gerenciador.txt" is the paths file, whatever a copy under another spelling
 // of the name ("GERENCIADOR.TXT", older) holds: every writer and the counter's reader use that name. What
-// stands there with nothing to read (a FIFO, a link to nothing, a file of no readable line), found at the
-// start or planted while the program runs, is put aside whole and the copy read in its place, told once;
-// the counter is then unsure, and the next store of the counter is not refused: no start leaves the clerk
-// in a loop of refusals. A file or a folder at the exact name is what the start-up reads or tells, and the
-// copy beside it is named as passed over.
+// stands there with nothing to read (a FIFO, a link to nothing, a file of no readable line, an empty one),
+// found at the start or planted while the program runs, is put aside whole and the copy read in its place,
+// told once; the counter is then unsure, and the next store of the counter is not refused: no start leaves
+// the clerk in a loop of refusals. A file or a folder at the exact name is what the start-up reads or tells,
+// and the copy beside it is named as passed over; so is one read in part (NULs where its end was): put
+// aside and made again from its own lines, never from the copy's older paths and counter. A link at the
+// exact name to the copy reads the copy through it, told as a link, and the copy is not told as passed
+// over: it was read.
 TEST_F(Caminhos, NomeExatoEOArquivoDeCaminhosEACopiaEmOutraCaixaEDita) {
     const QString exato = caminho("gerenciador.txt");
     const QString copia = caminho("GERENCIADOR.TXT");
@@ -1581,12 +1584,16 @@ TEST_F(Caminhos, NomeExatoEOArquivoDeCaminhosEACopiaEmOutraCaixaEDita) {
         ", com o mesmo nome em outra caixa (maiúsculas e minúsculas): ele não foi lido, e fica como está; o "
         "programa lê e grava os caminhos só em " +
         exato + ".";
-    enum class Fim { CopiaLida, ExatoLido, PastaDeixada };
+    enum class Fim { CopiaLida, ExatoLido, PastaDeixada, ExatoLidoEmParte, LinkLido };
+    const QByteArray doExato = QByteArray(daCopia)
+                                   .replace("contadorNubrixel=41", "contadorNubrixel=7")
+                                   .replace("SMH_da_clinica/", "SMH_novo/");
     const struct {
         const char* nome;
         std::function<void()> planta;
         QString motivo; // what the box says of what stands at the exact name
         Fim fim;
+        bool comOProgramaAberto = true; // also planted while the program runs
     } casos[] = {
         {"fifo", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(exato).constData(), 0600), 0); },
          " é um FIFO (pipe nomeado), e não um arquivo comum.", Fim::CopiaLida},
@@ -1603,10 +1610,24 @@ TEST_F(Caminhos, NomeExatoEOArquivoDeCaminhosEACopiaEmOutraCaixaEDita) {
          QString(), Fim::ExatoLido},
         {"pasta", [&] { ASSERT_TRUE(QDir().mkpath(exato)); }, " é uma pasta, e não um arquivo.",
          Fim::PastaDeixada},
+        // Emptied (a crash of an editor, a full disk): nothing to read, as one of NULs; while the program
+        // runs the next store writes over it, as over an empty file alone.
+        {"vazio", [&] { gravaArquivo("gerenciador.txt", QByteArray()); }, " está vazio: ele foi danificado.",
+         Fim::CopiaLida, false},
+        {"só brancos", [&] { gravaArquivo("gerenciador.txt", "  \r\n\r\n"); },
+         " está vazio: ele foi danificado.", Fim::CopiaLida, false},
+        {"lido em parte", [&] { gravaArquivo("gerenciador.txt", doExato + QByteArray(64, '\0')); },
+         QString(
+             " foi danificado: a partir da linha 9 (byte %1) até o fim, ele tem 64 bytes nulos (NUL) onde "
+             "estava o texto, como deixa uma queda de energia.")
+             .arg(doExato.size() + 1),
+         Fim::ExatoLidoEmParte},
+        {"link para a cópia", [&] { ASSERT_TRUE(QFile::link("GERENCIADOR.TXT", exato)); }, QString(),
+         Fim::LinkLido},
     };
     for (const auto& c : casos) {
         for (const bool duranteAExecucao : {false, true}) {
-            if (duranteAExecucao && c.fim != Fim::CopiaLida)
+            if (duranteAExecucao && (c.fim != Fim::CopiaLida || !c.comOProgramaAberto))
                 continue;
             SCOPED_TRACE(std::string(c.nome) +
                          (duranteAExecucao ? " / posto com o programa aberto" : " / encontrado no início"));
@@ -1684,6 +1705,36 @@ TEST_F(Caminhos, NomeExatoEOArquivoDeCaminhosEACopiaEmOutraCaixaEDita) {
                 EXPECT_EQ(pastaSMH, pasta() + "SMH_novo/");
                 EXPECT_EQ(contadorNubrixel, "7");
                 EXPECT_EQ(ContadorGravado(), "7");
+                EXPECT_FALSE(QFileInfo::exists(deLado));
+                break;
+            case Fim::ExatoLidoEmParte:
+                EXPECT_EQ(
+                    vistas[0].texto.toStdString(),
+                    ("O arquivo " + exato + c.motivo + " Ele foi guardado como " + deLado +
+                     "; as linhas antes deles foram lidas, e um novo arquivo de caminhos foi feito com elas. "
+                     "O contador de transmissões será conferido no histórico de arquivos enviados antes da "
+                     "próxima transmissão.\r\n" +
+                     passada)
+                        .toStdString());
+                EXPECT_EQ(leArquivo("gerenciador.danificado.txt"), doExato + QByteArray(64, '\0'));
+                EXPECT_EQ(pastaSMH, pasta() + "SMH_novo/");
+                EXPECT_EQ(contadorNubrixel, "7");
+                EXPECT_EQ(ContadorGravado(), "7");
+                EXPECT_TRUE(ContadorIncerto());
+                QFile::remove(deLado);
+                break;
+            case Fim::LinkLido:
+                EXPECT_EQ(
+                    vistas[0].texto.toStdString(),
+                    ("O arquivo de caminhos " + exato + " é um link simbólico para «" + copia +
+                     "»: os caminhos foram lidos do arquivo para o "
+                     "qual ele aponta, mas o programa não grava através de um link nem no lugar dele: as "
+                     "opções e o contador de transmissões não poderão ser gravados, e nenhum arquivo será "
+                     "transmitido enquanto ele for um link. Troque o link por uma cópia do arquivo para o "
+                     "qual ele aponta.")
+                        .toStdString());
+                EXPECT_EQ(pastaSMH, pasta() + "SMH_da_clinica/");
+                EXPECT_EQ(contadorNubrixel, "41");
                 EXPECT_FALSE(QFileInfo::exists(deLado));
                 break;
             case Fim::PastaDeixada:
