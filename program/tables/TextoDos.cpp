@@ -185,7 +185,7 @@ LetrasDaPagina Letras(const paginas_codigo::PaginaUmByte* pagina) {
 
 // Text of a DOS page reads as text there: a text whose readings in DOS 850 and in DOS 860 both
 // hold a line or a block of the pages' drawings ("ÍMÃ€AB" is "═M├ÇAB" in both, "2º REFORÇO"
-// "2║ REFORÃO" and "2╖ REFOR╟O") is no DOS text, whatever sign it holds in Windows-1252.
+// "2║ REFORÃO" and "2║ REFOR╟O") is no DOS text, whatever sign it holds in Windows-1252.
 bool LidaEmDos(QByteArrayView texto) {
     static const paginas_codigo::PaginaUmByte* const paginas[] = {paginas_codigo::PaginaUmByteDe(850),
                                                                   paginas_codigo::PaginaUmByteDe(860)};

@@ -31,8 +31,11 @@
 //   before a capital after no small letter ("SAéDE"; "CaféMax" is Windows-1252's); "æ" opening a
 //   word or after a digit ("10æG"); "ñ" with no letter beside it ("ñ5%"); "ø" after a digit
 //   ("8øC"); "ý" closing a word after a letter or a digit ("Mý").
-// A word whose readings in DOS 850 and in DOS 860 both hold a line or a block of the pages'
-// drawings is no DOS text, whatever sign it holds ("ÍMÃ€AB" is "═M├ÇAB").
+// A text (a field, the field of a line the import stores) whose readings in DOS 850 and in DOS
+// 860 both hold a line or a block of the pages' drawings is no DOS text, whatever sign or word it
+// holds ("ÍMÃ€AB" is "═M├ÇAB", "2º REFORÇO" "2║ REFORÃO" and "2║ REFOR╟O"): DOS text of
+// Portuguese reads as letters in its own page, and Windows-1252's capitals "Ã", "Á", "Ú", "É",
+// "Â", "Ê", "Í" and "º" are drawings in both.
 // The bytes tell no more than that: a DOS letter whose Windows-1252 character stands where
 // Windows-1252 text writes it is no sign. Such are the no-break space ("á" of DOS: "água" is one
 // and "gua", "cuiabá" "cuiab" and one; copied from a web page it stands before and after any
@@ -54,19 +57,27 @@
 // and one is "gaze", though DOS reads "gazeá"), with the Windows-1252 letters glued to them where
 // no blank ends them; a sign or a no-break space inside it, between its letters, makes it no word
 // ("SA–DE", "di" and one and "ria" of "diária"). DOS 437 reads no letter of Portuguese that DOS
-// 850 reads otherwise, so its words are DOS 850's. No DOS reading is looked up that holds a
-// letter no word of Portuguese holds ("LABORATËRIO" of "LABORATÓRIO"), "Ã" before a letter other
-// than "O", "E", "I", "Í", "S", "Z", "M" (no word of Portuguese holds it: "PEÃA" of "PEÇA",
-// "CABEÃA", "DOENÃA"), "Ã" after a vowel ("AÃO" of "AÇO", "SERVIÃO" of "SERVIÇO", "NEBULIZAÃ" of
-// a units line cut at "NEBULIZAÇ": Portuguese writes it so in "REGIÃO" and "LEÃO", but "Ç" after
-// a vowel is in every Windows-1252 table, which then never waits for the dictionary), or "À"
-// after a letter ("etcà" of "etc…"). So, with the dictionary too, DOS text whose Windows-1252
-// reading is also a word ("BALÃO" is "BALÇO", "será" "ser" and a no-break space, "ÁBACO" of
-// 860...), or that DOS reads with "Ã" after a vowel ("REGIÃO" is "REGIÇO"), or holds no word at
-// all ("2º" is "2§", "PÇ" "P€"), is read in Windows-1252 where nothing else in the text is DOS
+// 850 reads otherwise, so its words are DOS 850's. No DOS reading is looked up (so a text of them
+// never waits for the dictionary) that holds:
+// - a letter no word of Portuguese holds ("LABORATËRIO" of "LABORATÓRIO", "SOLUÃ├O");
+// - what no word of Portuguese holds: "Ã" before a letter other than "O", "E", "I", "Í", "S",
+//   "Z", "M" ("PEÃA" of "PEÇA", "CABEÃA", "DOENÃA"), "ÃO" before a letter other than "S", "Z"
+//   ("LENÃOL" of "LENÇOL"), "À" after a letter ("etcà" of "etc…"), "Õ" before a letter other
+//   than "E" or closing a word ("Custoõ" of "Custo”" in DOS 860), "Ô" opening a word before a
+//   vowel ("ôalto" of "“alto");
+// - "Ã" after a vowel ("AÃO" of "AÇO", "SERVIÃO" of "SERVIÇO", "NEBULIZAÃ" of a units line cut at
+//   "NEBULIZAÇ"): Portuguese writes it in "REGIÃO" and "LEÃO", but Windows-1252's "Ç" after a
+//   vowel is in almost every table;
+// - "K", "W" or "Y", which Portuguese writes only in names and words of other languages
+//   ("MÍLNLYCKE" of "MÖLNLYCKE").
+// So, with the dictionary too, DOS text whose Windows-1252 reading is also a word ("BALÃO" is
+// "BALÇO", "CAMARÃO" "CAMARÇO", "será" "ser" and a no-break space, "ábaco" "baco" after one), that
+// DOS reads with "Ã" after a vowel ("REGIÃO" is "REGIÇO", "UNIÃO" "UNIÇO"), or that holds no word
+// at all ("2º" is "2§", "PÇ" "P€"), is read in Windows-1252 where nothing else in the text is DOS
 // text. Without the dictionary only the bytes decide, and the words above are read in
 // Windows-1252: "NÇO", "SA–DE", "CLÖNICA", "µGUA", "àvulo", "päe", "P™E", "ŒNIBUS", "–LCERA",
-// "cuiab" and a no-break space. Signs that are no letters ("½" of DOS 850 is "«") no word decides.
+// "cuiab" and a no-break space, "c psula" with one, "term“metro". Signs that are no letters ("½"
+// of DOS 850 is "«") no word decides.
 //
 // A text holding a sign is refused (never offered in a question about its encoding), naming the
 // word in Windows-1252 and in DOS 850 (and DOS 860 where it reads otherwise), the byte, and
