@@ -259,8 +259,8 @@ qsizetype PrimeiraPalavraDos(QByteArrayView v) {
                     alto = j;
                 dePortugues = dePortugues && pagina.dePortugues[byte(j)];
             }
-            // A word of Windows-1252 text reads as drawings in DOS ("SOLUÇÃO" is "SOLUÃ├O"), or as
-            // letters no word of Portuguese holds ("LABORATÓRIO" is "LABORATËRIO", "PEÇA" "PEÃA"):
+            // A word of Windows-1252 text reads in DOS as letters no word of Portuguese holds
+            // ("LABORATÓRIO" is "LABORATËRIO"), or holds them where none does ("PEÇA" is "PEÃA"):
             // no word is looked up there, and a file of such text never waits for the dictionary.
             if (alto >= 0 && j - i >= kLetrasDaPalavraDos && dePortugues) {
                 const QString dos = NaPagina(*pagina.pagina, v.sliced(i, j - i));
