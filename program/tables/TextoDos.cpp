@@ -18,16 +18,12 @@ namespace {
 enum class LugarDoSinal {
     ColadoALetra,                      // a letter before it or after it
     DepoisDeLetra,                     // a letter before it
-    DepoisDeLetraOuAntesDeMinuscula,   // a letter before it, or a small letter after it
-    EntreMinusculas,                   // small letters on both sides
-    DepoisDeMinuscula,                 // a small letter before it
     DepoisDeLetraColadoAMinuscula,     // a letter before it, and a small letter before it or after it
-    AntesDeMinusculaSemAlgarismo,      // a small letter after it, and no digit before it
     AntesDeMaiuscula,                  // a capital after it
+    AntesDeMaiusculaSemMinuscula,      // a capital after it, and no small letter before it
     EntreMaiusculas,                   // a capital after it, or a capital before it closing the word
-    EntreLetras,                       // letters on both sides
-    EntreLetrasOuAbrindoMaiusculas,    // letters on both sides, or AbrindoMaiusculas
-    AbrindoMaiusculas,                 // no letter nor digit before it, and two capitals after it
+    DentroDaPalavra,                   // a letter before it, and a letter or another byte past ASCII
+                                       // after it, other than the no-break space
     DepoisDeLetraOuAlgarismo,          // a letter or a digit before it
     DepoisDeAlgarismo,                 // a digit before it
     FechandoDepoisDeLetraOuAlgarismo,  // a letter or a digit before it, and no letter after it
@@ -40,39 +36,35 @@ struct SinalDos {
     unsigned char byte;
     LugarDoSinal lugar;
 };
-// Byte, what Windows-1252 reads, what DOS reads (850; 860 where it differs).
+// Byte, what Windows-1252 reads, what DOS reads (850; 860 where it differs). Not here, as no
+// place of theirs is one Windows-1252 text never writes them in (TextoDos.h): 0x85 "…" ("à"),
+// 0x8C "Œ" ("î"; "Ô" in 860), 0x91 "‘" ("æ"; "À"), 0x93 "“" ("ô"), 0x94 "”" ("ö"; "õ"), 0x96 "–"
+// ("û"; "Ú") and 0xA0, the no-break space ("á"): their words are the dictionary's.
 constexpr SinalDos kSinaisDos[] = {
-    {0x80, LugarDoSinal::ColadoALetra},                      // "€": "Ç"
+    {0x80, LugarDoSinal::DentroDaPalavra},                   // "€": "Ç"
     {0x81, LugarDoSinal::ColadoALetra},                      // a control: "ü"
     {0x82, LugarDoSinal::ColadoALetra},                      // "‚": "é"
     {0x83, LugarDoSinal::ColadoALetra},                      // "ƒ": "â"
     {0x84, LugarDoSinal::DepoisDeLetra},                     // "„": "ä"; "ã" in 860
-    {0x85, LugarDoSinal::EntreMinusculas},                   // "…": "à"
     {0x86, LugarDoSinal::ColadoALetra},                      // "†": "å"; "Á" in 860
     {0x87, LugarDoSinal::ColadoALetra},                      // "‡": "ç"
     {0x88, LugarDoSinal::ColadoALetra},                      // "ˆ": "ê"
     {0x89, LugarDoSinal::ColadoALetra},                      // "‰": "ë"; "Ê" in 860
     {0x8B, LugarDoSinal::ColadoALetra},                      // "‹": "ï"; "Í" in 860
-    {0x8C, LugarDoSinal::EntreLetrasOuAbrindoMaiusculas},    // "Œ": "î"; "Ô" in 860
     {0x8D, LugarDoSinal::ColadoALetra},                      // a control: "ì"; "Â" in 860
     {0x8E, LugarDoSinal::DepoisDeLetra},                     // "Ž": "Ä"; "Ã" in 860
     {0x8F, LugarDoSinal::ColadoALetra},                      // a control: "Å"; "Â" in 860
     {0x90, LugarDoSinal::ColadoALetra},                      // a control: "É"
-    {0x91, LugarDoSinal::EntreLetras},                       // "‘": "æ"; "À" in 860
-    {0x93, LugarDoSinal::DepoisDeMinuscula},                 // "“": "ô"
-    {0x94, LugarDoSinal::EntreMinusculas},                   // "”": "ö"; "õ" in 860
-    {0x96, LugarDoSinal::AbrindoMaiusculas},                 // "–": "û"; "Ú" in 860
     {0x9A, LugarDoSinal::AntesDeMaiuscula},                  // "š": "Ü"
     {0x9D, LugarDoSinal::ColadoALetra},                      // a control: "Ø"; "Ù" in 860
     {0x9F, LugarDoSinal::ColadoALetra},                      // "Ÿ": "ƒ"; "Ó" in 860
-    {0xA0, LugarDoSinal::AntesDeMinusculaSemAlgarismo},      // no-break space: "á"
-    {0xA1, LugarDoSinal::DepoisDeLetraOuAntesDeMinuscula},   // "¡": "í"
+    {0xA1, LugarDoSinal::DepoisDeLetra},                     // "¡": "í"
     {0xA2, LugarDoSinal::ColadoALetra},                      // "¢": "ó"
     {0xA3, LugarDoSinal::ColadoALetra},                      // "£": "ú"
     {0xA4, LugarDoSinal::ColadoALetra},                      // "¤": "ñ"
     {0xA5, LugarDoSinal::ColadoALetra},                      // "¥": "Ñ"
     {0xA6, LugarDoSinal::DepoisDeLetraOuAlgarismo},          // "¦": "ª"
-    {0xA7, LugarDoSinal::DepoisDeLetraOuAlgarismo},          // "§": "º"
+    {0xA7, LugarDoSinal::DepoisDeLetra},                     // "§": "º"
     {0xB5, LugarDoSinal::DepoisDeLetra},                     // "µ": "Á"
     {0xB6, LugarDoSinal::ColadoALetra},                      // "¶": "Â"
     {0xC6, LugarDoSinal::DepoisDeLetraColadoAMinuscula},     // "Æ": "ã"
@@ -82,15 +74,14 @@ constexpr SinalDos kSinaisDos[] = {
     {0xE2, LugarDoSinal::EntreMaiusculas},                   // "â": "Ô"
     {0xE5, LugarDoSinal::EntreMaiusculas},                   // "å": "Õ"
     {0xE6, LugarDoSinal::AbrindoPalavraOuDepoisDeAlgarismo}, // "æ": "µ"
-    {0xE9, LugarDoSinal::AntesDeMaiuscula},                  // "é": "Ú"
+    {0xE9, LugarDoSinal::AntesDeMaiusculaSemMinuscula},      // "é": "Ú"
     {0xF1, LugarDoSinal::Sozinho},                           // "ñ": "±"
     {0xF8, LugarDoSinal::DepoisDeAlgarismo},                 // "ø": "°"
     {0xFD, LugarDoSinal::FechandoDepoisDeLetraOuAlgarismo},  // "ý": "²"
 };
 
-// The offset of the first byte from `de` on that is a sign of DOS text by kSinaisDos, -1 where
-// none is.
-qsizetype PrimeiroSinalDosBytes(QByteArrayView v, qsizetype de) {
+// The offset of the first byte that is a sign of DOS text by kSinaisDos, -1 where none is.
+qsizetype PrimeiroSinalDosBytes(QByteArrayView v) {
     static const auto lugares = [] {
         std::array<std::optional<LugarDoSinal>, 256> r{};
         for (const SinalDos& s : kSinaisDos)
@@ -104,12 +95,11 @@ qsizetype PrimeiroSinalDosBytes(QByteArrayView v, qsizetype de) {
     const auto maiuscula = [](char32_t c) { return QChar::isUpper(c); };
     const auto minuscula = [](char32_t c) { return QChar::isLower(c); };
     const auto algarismo = [](char32_t c) { return QChar::isDigit(c); };
-    for (qsizetype i = de; i < v.size(); ++i) {
+    for (qsizetype i = 0; i < v.size(); ++i) {
         const auto b = static_cast<unsigned char>(v[i]);
         if (b < 0x80 || !lugares[b])
             continue;
         const char32_t a = em(i - 1), d = em(i + 1);
-        const bool abrindoMaiusculas = !letra(a) && !algarismo(a) && maiuscula(d) && maiuscula(em(i + 2));
         bool sinal = false;
         switch (*lugares[b]) {
         case LugarDoSinal::ColadoALetra:
@@ -118,36 +108,23 @@ qsizetype PrimeiroSinalDosBytes(QByteArrayView v, qsizetype de) {
         case LugarDoSinal::DepoisDeLetra:
             sinal = letra(a);
             break;
-        case LugarDoSinal::DepoisDeLetraOuAntesDeMinuscula:
-            sinal = letra(a) || minuscula(d);
-            break;
-        case LugarDoSinal::EntreMinusculas:
-            sinal = minuscula(a) && minuscula(d);
-            break;
-        case LugarDoSinal::DepoisDeMinuscula:
-            sinal = minuscula(a);
-            break;
         case LugarDoSinal::DepoisDeLetraColadoAMinuscula:
             sinal = letra(a) && (minuscula(a) || minuscula(d));
-            break;
-        case LugarDoSinal::AntesDeMinusculaSemAlgarismo:
-            sinal = minuscula(d) && !algarismo(a);
             break;
         case LugarDoSinal::AntesDeMaiuscula:
             sinal = maiuscula(d);
             break;
+        case LugarDoSinal::AntesDeMaiusculaSemMinuscula:
+            sinal = maiuscula(d) && !minuscula(a);
+            break;
         case LugarDoSinal::EntreMaiusculas:
             sinal = maiuscula(d) || (maiuscula(a) && !letra(d));
             break;
-        case LugarDoSinal::EntreLetras:
-            sinal = letra(a) && letra(d);
+        case LugarDoSinal::DentroDaPalavra: {
+            const auto depois = i + 1 < v.size() ? static_cast<unsigned char>(v[i + 1]) : 0;
+            sinal = letra(a) && (letra(d) || (depois >= 0x80 && depois != 0xA0));
             break;
-        case LugarDoSinal::EntreLetrasOuAbrindoMaiusculas:
-            sinal = (letra(a) && letra(d)) || abrindoMaiusculas;
-            break;
-        case LugarDoSinal::AbrindoMaiusculas:
-            sinal = abrindoMaiusculas;
-            break;
+        }
         case LugarDoSinal::DepoisDeLetraOuAlgarismo:
             sinal = letra(a) || algarismo(a);
             break;
@@ -206,20 +183,53 @@ LetrasDaPagina Letras(const paginas_codigo::PaginaUmByte* pagina) {
     return r;
 }
 
-// Text of a DOS page reads as text there: a word whose readings in DOS 850 and in DOS 860 both
-// hold a line or a block of the pages' drawings ("ÍMÃ€AB" is "═M├ÇAB" in both) is no DOS text,
-// whatever sign it holds in Windows-1252.
-bool LidaEmDos(QByteArrayView palavra) {
+// Text of a DOS page reads as text there: a text whose readings in DOS 850 and in DOS 860 both
+// hold a line or a block of the pages' drawings ("ÍMÃ€AB" is "═M├ÇAB" in both, "2º REFORÇO"
+// "2║ REFORÃO" and "2║ REFOR╟O") is no DOS text, whatever sign it holds in Windows-1252.
+bool LidaEmDos(QByteArrayView texto) {
     static const paginas_codigo::PaginaUmByte* const paginas[] = {paginas_codigo::PaginaUmByteDe(850),
                                                                   paginas_codigo::PaginaUmByteDe(860)};
     const auto desenho = [](char16_t c) { return c >= 0x2500 && c <= 0x259F; };
     for (const paginas_codigo::PaginaUmByte* pagina : paginas)
-        if (std::none_of(palavra.cbegin(), palavra.cend(), [&](char b) {
+        if (std::none_of(texto.cbegin(), texto.cend(), [&](char b) {
                 const auto u = static_cast<unsigned char>(b);
                 return u >= 0x80 && desenho(pagina->altos[u - 0x80]);
             }))
             return true;
     return false;
+}
+
+// Whether a word of a DOS reading, of letters of Portuguese, may be one: none where "Ã" stands
+// after a vowel or before a letter other than "O", "E", "I", "Í", "S", "Z", "M" ("PEÇA" of
+// Windows-1252 is "PEÃA" in DOS 850, "AÇO" "AÃO", "SERVIÇO" "SERVIÃO", "NEBULIZAÇ" "NEBULIZAÃ"),
+// "ÃO" before a letter other than "S", "Z" ("LENÇOL" is "LENÃOL"), "À" after a letter ("etc…"
+// is "etcà"), "Õ" before a letter other than "E" ("Custo”" of DOS 860 is "Custoõ"), or "Ô" opening
+// a word before a vowel ("“alto" is "ôalto"), or "K", "W", "Y", which Portuguese writes only in
+// names and words of other languages ("MÖLNLYCKE" is "MÍLNLYCKE"), of either case (see the
+// header).
+bool FormaDePalavra(QStringView dos) {
+    static const QString vogais = QStringLiteral("aeiouáéíóúâêôõàü");
+    static const QString depoisDoTil = QStringLiteral("oeiíszm");
+    for (qsizetype k = 0; k < dos.size(); ++k) {
+        const QChar c = dos[k].toLower();
+        const QChar antes = k > 0 ? dos[k - 1].toLower() : QChar();
+        const QChar depois = k + 1 < dos.size() ? dos[k + 1].toLower() : QChar();
+        if (c == u'ã' && ((k > 0 && (vogais.contains(antes) || antes == u'ã')) ||
+                          (k + 1 < dos.size() && !depoisDoTil.contains(depois))))
+            return false;
+        if (c == u'ã' && depois == u'o' && k + 2 < dos.size() &&
+            !QStringView(u"sz").contains(dos[k + 2].toLower()))
+            return false;
+        if (c == u'à' && k > 0)
+            return false;
+        if (c == u'k' || c == u'w' || c == u'y')
+            return false;
+        if (c == u'õ' && depois != u'e')
+            return false;
+        if (c == u'ô' && k == 0 && vogais.contains(depois))
+            return false;
+    }
+    return true;
 }
 
 // The offset of the first byte past ASCII of the first word of a text that the spelling
@@ -230,8 +240,12 @@ qsizetype PrimeiraPalavraDos(QByteArrayView v) {
     static const LetrasDaPagina paginas[] = {Letras(paginas_codigo::PaginaUmByteDe(850)),
                                              Letras(paginas_codigo::PaginaUmByteDe(860))};
     static const LetrasDaPagina cp1252 = Letras(nullptr);
+    constexpr unsigned char kEspacoFixo = 0xA0; // a blank in Windows-1252, "á" in DOS
     const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(v[i]); };
-    const auto conhece = [](QStringView w) { return leitor_linhas::PalavraPortuguesa(w); };
+    const auto conhece = [](QStringView w) { return !w.isEmpty() && leitor_linhas::PalavraPortuguesa(w); };
+    const auto em1252 = [&](qsizetype de, qsizetype ate) {
+        return DeCp1252(v.sliced(de, ate - de).toByteArray());
+    };
     for (const LetrasDaPagina& pagina : paginas) {
         for (qsizetype i = 0; i < v.size();) {
             if (!pagina.letra[byte(i)]) {
@@ -245,19 +259,30 @@ qsizetype PrimeiraPalavraDos(QByteArrayView v) {
                     alto = j;
                 dePortugues = dePortugues && pagina.dePortugues[byte(j)];
             }
-            // A word of Windows-1252 text reads as drawings in DOS ("SOLUÇÃO" is "SOLUÃ├O"), or as
-            // letters of no word of Portuguese ("LABORATÓRIO" is "LABORATËRIO"): no word is looked
-            // up there, and a file of such text never waits for the dictionary.
-            if (alto >= 0 && j - i >= kLetrasDaPalavraDos && dePortugues && LidaEmDos(PalavraEm(v, alto)) &&
-                conhece(NaPagina(*pagina.pagina, v.sliced(i, j - i)))) {
-                qsizetype de = i, ate = j;
-                while (de > 0 && cp1252.letra[byte(de - 1)])
-                    --de;
-                while (ate < v.size() && cp1252.letra[byte(ate)])
-                    ++ate;
-                if (!conhece(DeCp1252(v.sliced(i, j - i).toByteArray())) &&
-                    !conhece(DeCp1252(v.sliced(de, ate - de).toByteArray())))
-                    return alto;
+            // A word of Windows-1252 text reads in DOS as letters no word of Portuguese holds
+            // ("LABORATÓRIO" is "LABORATËRIO"), or holds them where none does ("PEÇA" is "PEÃA"):
+            // no word is looked up there, and a file of such text never waits for the dictionary.
+            if (alto >= 0 && j - i >= kLetrasDaPalavraDos && dePortugues) {
+                const QString dos = NaPagina(*pagina.pagina, v.sliced(i, j - i));
+                if (FormaDePalavra(dos) && conhece(dos)) {
+                    // The Windows-1252 word: those bytes without the no-break spaces at their
+                    // ends, with the letters glued to them where there is none; a sign or a
+                    // no-break space inside makes it no word.
+                    qsizetype de = i, ate = j;
+                    while (de < ate && byte(de) == kEspacoFixo)
+                        ++de;
+                    while (ate > de && byte(ate - 1) == kEspacoFixo)
+                        --ate;
+                    qsizetype antes = de, depois = ate;
+                    if (de == i)
+                        while (antes > 0 && cp1252.letra[byte(antes - 1)])
+                            --antes;
+                    if (ate == j)
+                        while (depois < v.size() && cp1252.letra[byte(depois)])
+                            ++depois;
+                    if (!conhece(em1252(de, ate)) && !conhece(em1252(antes, depois)))
+                        return alto;
+                }
             }
             i = j;
         }
@@ -297,15 +322,10 @@ QByteArrayView PalavraEm(QByteArrayView v, qsizetype i) {
 }
 
 qsizetype PrimeiroSinal(QByteArrayView v) {
-    for (qsizetype de = 0; de < v.size();) {
-        const qsizetype i = PrimeiroSinalDosBytes(v, de);
-        if (i < 0)
-            break;
-        if (LidaEmDos(PalavraEm(v, i)))
-            return i;
-        de = i + 1;
-    }
-    return PrimeiraPalavraDos(v);
+    if (!LidaEmDos(v))
+        return -1;
+    const qsizetype i = PrimeiroSinalDosBytes(v);
+    return i >= 0 ? i : PrimeiraPalavraDos(v);
 }
 
 QString TextoSinal(QByteArrayView palavra, char byte) {

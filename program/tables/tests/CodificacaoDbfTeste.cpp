@@ -817,7 +817,10 @@ TEST_F(CodificacaoDbf, TextoDoDosSemPaginaNoCabecalhoRecusadoPelaLetraForaDeLuga
 // Realistic Portuguese words of medical supplies written in DOS 850, 860 and 437 (each where the
 // page carries it) in capitals, small letters and as titles, in a table whose byte names no code
 // page or Windows-1252, with and without the spelling dictionary: never stored; refused naming
-// the record and the column that hold them.
+// the record and the column that hold them. Without the dictionary, the forms whose every DOS
+// letter Windows-1252 reads as a sign it writes there ("cápsula" holds a no-break space for "á",
+// "termômetro" "“" for "ô", "TERMÔMETRO" of DOS 860 "Œ" for "Ô") are left to the words (the text
+// imports' TextoDoDosComSinaisDoWindows1252 tells what is stored of them), and not tried here.
 TEST_F(CodificacaoDbf, TextoDoDosSemPaginaNoCabecalhoNuncaGravadoMudado) {
     const QStringList palavras = {
         "SOLUÇÃO",
@@ -872,7 +875,8 @@ TEST_F(CodificacaoDbf, TextoDoDosSemPaginaNoCabecalhoNuncaGravadoMudado) {
                      {tabelas_verdadeiras::Caixa::Maiusculas, tabelas_verdadeiras::Caixa::Minusculas,
                       tabelas_verdadeiras::Caixa::Titulo}) {
                     const QString texto = tabelas_verdadeiras::NaCaixa(palavra, caixa);
-                    if (!CabeEm(texto, paginas[p]))
+                    if (!CabeEm(texto, paginas[p]) ||
+                        (!comDicionario && DeixadaAoDicionario(texto, paginas[p])))
                         continue;
                     const quint8 byte = bytes[tabelas++ % bytes.size()];
                     ++porPagina[p];

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <iconv.h>
 #include <optional>
@@ -28,6 +30,17 @@ inline std::optional<QByteArray> NaPagina(const QString& texto, const char* pagi
         return std::nullopt;
     saida.truncate(saida.size() - qsizetype(restaS));
     return saida;
+}
+
+// Forms of realistic DOS words whose every DOS letter Windows-1252 reads as a sign it writes
+// there (a no-break space for "á" inside a word of small letters, "“" for "ô", "Œ" for "Ô" of DOS
+// 860), as written (`escrita`) in `pagina`: without the spelling dictionary nothing tells them
+// from Windows-1252 text, and they are read so (TextoDosTeste's
+// TextoDoDosComSinaisDoWindows1252).
+inline bool DeixadaAoDicionario(const QString& escrita, const char* pagina) {
+    static const QStringList emCadaPagina = {"cápsula",    "Cápsula",    "diária de uti", "Diária de Uti",
+                                             "termômetro", "Termômetro", "drágea",        "Drágea"};
+    return emCadaPagina.contains(escrita) || (QByteArrayView(pagina) == "CP860" && escrita == u"TERMÔMETRO");
 }
 
 } // namespace zub::teste

@@ -249,7 +249,7 @@ TEST_F(TextoDosNasImportacoes, TextoDoDosRecusadoEmCadaImportacao) {
                       tabelas_verdadeiras::Caixa::Titulo}) {
                     const QString escrita = tabelas_verdadeiras::NaCaixa(palavra, caixa);
                     const std::optional<QByteArray> bytes = EmDos(escrita, pagina);
-                    if (!bytes)
+                    if (!bytes || (!comDicionario && DeixadaAoDicionario(escrita, pagina)))
                         continue;
                     // Each import in turn: all of them meet every page, case and word list.
                     const Importacao& imp = imps[casos++ % imps.size()];
@@ -269,25 +269,164 @@ TEST_F(TextoDosNasImportacoes, TextoDoDosRecusadoEmCadaImportacao) {
                                   << qPrintable(falhas.mid(0, 15).join(u'\n'));
 }
 
-// Without the dictionary, the DOS letters that open a word where Windows-1252 tables never write
-// their sign: "á" and "í" of DOS 850 and 437 before small letters (a no-break space, "¡": "água",
-// "ácido", "índice"), and "Ú" and "Ô" of DOS 860 opening a word of capitals ("–", "Œ": "ÚLCERA",
-// "ÚNICO", "ÔNIBUS"), in every text import and in the dBase pair under each byte that names no
-// page or Windows-1252: refused as DOS text; with the dictionary too.
-TEST_F(TextoDosNasImportacoes, LetraDoDosAbrindoPalavraRecusadaSemDicionario) {
+// What an import stores of a text as written: the units trim blanks (the no-break space among
+// them) off both ends of a field, the dBase tables the blanks of ASCII.
+QString ComoGuardada(const char* importacao, const QString& escrita) {
+    if (QByteArrayView(importacao) == "unidades")
+        return escrita.trimmed();
+    if (QByteArrayView(importacao) == "dbf") {
+        QString r = escrita;
+        while (r.startsWith(u' '))
+            r.remove(0, 1);
+        while (r.endsWith(u' '))
+            r.chop(1);
+        return r;
+    }
+    return escrita;
+}
+
+// One sign each that real Windows-1252 text holds (a no-break space as a web page leaves it,
+// dashes, quotes and signs as office programs leave them, words whose DOS reading is no word
+// of Portuguese), alone in a table, through every text import and the dBase pair under a byte
+// naming no page or Windows-1252, with the spelling dictionary and without it: stored as
+// written, without a question.
+TEST_F(TextoDosNasImportacoes, SinalDoWindows1252SozinhoGravadoComoEscrito) {
+    const QStringList linhas = {
+        // A no-break space after a word of small letters ("gaze" and one reads "gazeá" in DOS),
+        // between words, after a digit, after a bracket, opening a field.
+        QStringLiteral("compressa de gaze\u00A0(10 cm)"), QStringLiteral("xarope\u00A0100 ml"),
+        QStringLiteral("dose\u00A05 ml"), QStringLiteral("gel\u00A0100 g"),
+        QStringLiteral("mel\u00A0e limão"), QStringLiteral("usar\u00A02x ao dia"),
+        QStringLiteral("trocar\u00A0a cada 3 dias"), QStringLiteral("tamanho grande\u00A0(G)"),
+        QStringLiteral("fita\u00A0adesiva"), QStringLiteral("não\u00A0estéril"),
+        QStringLiteral("equipo de\u00A0administração"), QStringLiteral("comprimido 10mg\u00A0revestido"),
+        QStringLiteral("luva (\u00A0tamanho M)"), QStringLiteral("\u00A0seringa 10 ml"),
+        QStringLiteral("KIT\u00A0curativo"), QStringLiteral("SORO\u00A0FISIOLÓGICO"),
+        // "–" opening a word of capitals, after a digit.
+        QStringLiteral("SERINGA –LUER LOCK"), QStringLiteral("CATETER –PICC"),
+        QStringLiteral("–KIT CURATIVO"), QStringLiteral("SERINGA 10–ML"), QStringLiteral("FIO 3–0 NYLON"),
+        QStringLiteral("SORO—500ML"),
+        // "Œ", "¡", quotes glued to a word, "…" between words, "é" before a capital, "§" and
+        // "€" glued.
+        QStringLiteral("ŒDEMA"), QStringLiteral("CŒUR DE LION"), QStringLiteral("MANŒUVRE"),
+        QStringLiteral("¡novo! seringa"), QStringLiteral("tipo“a”"), QStringLiteral("copo d‘água"),
+        QStringLiteral("luva“P”"), QStringLiteral("xarope “infantil”"), QStringLiteral("copo d’água"),
+        QStringLiteral("frasco…ampola"), QStringLiteral("CURATIVO ETC…"), QStringLiteral("CaféMax"),
+        QStringLiteral("ART.5§"), QStringLiteral("EUR€"), QStringLiteral("€10,00 frasco"),
+        QStringLiteral("10€"), QStringLiteral("EUR€\u00A010"),
+        // Capitals whose DOS 850 reading holds "Ã" where no word of Portuguese does.
+        QStringLiteral("PEÇA"), QStringLiteral("DOENÇA"), QStringLiteral("AÇO INOX"),
+        QStringLiteral("SERVIÇO"), QStringLiteral("CABEÇA"), QStringLiteral("NEBULIZAÇ"),
+        QStringLiteral("LENÇOL"), QStringLiteral("PREÇO"),
+        // Other signs beside words.
+        QStringLiteral("Tylenol®"), QStringLiteral("Band-Aid™"), QStringLiteral("1ª dose"),
+        QStringLiteral("sonda nº 12"), QStringLiteral("±5%"), QStringLiteral("10µg"),
+        QStringLiteral("½ comprimido"), QStringLiteral("10×20 cm"), QStringLiteral("• seringa"),
+        QStringLiteral("«genérico»"), QStringLiteral("CX·10"), QStringLiteral("8°C")};
+    QStringList falhas;
+    int gravadas = 0;
+    for (const bool comDicionario : {true, false}) {
+        std::optional<tabelas_verdadeiras::DicionarioEm> semDicionario;
+        if (!comDicionario)
+            semDicionario.emplace(caminho("nenhum/pt_BR"));
+        QList<Importacao> imps = importacoes();
+        for (const quint8 byte : {0x00, 0x03, 0x57})
+            imps << dbf(byte);
+        for (const Importacao& imp : imps)
+            for (const QString& l : linhas) {
+                // The units take 20 characters of a description, the Brasíndice medicines 40.
+                const qsizetype coluna = QString(imp.nome) == u"unidades"     ? 20
+                                         : QString(imp.nome) == u"brasindice" ? 40
+                                                                              : 100;
+                // The units file carries no "€" (a character of no unit), whatever its encoding.
+                if (l.size() > coluna || (QString(imp.nome) == u"unidades" && l.contains(u'€')))
+                    continue;
+                Esvazia();
+                dialogos().limpa();
+                respondeAVerdade(Codificacao::Cp1252);
+                const bool importou = imp.importa({"CONSULTA", ParaCp1252(l), "VISITA"});
+                dialogos().aoMostrarMensagem = {};
+                const QString onde = QStringLiteral("%1 %2 \"%3\": ")
+                                         .arg(QString::fromLatin1(imp.nome),
+                                              comDicionario ? "com dicionário" : "sem dicionário", l);
+                const QStringList esperadas = {"CONSULTA", ComoGuardada(imp.nome, l), "VISITA"};
+                if (!importou)
+                    falhas << onde + QStringLiteral("não gravada: ") + dialogos().mensagens().join(u'|');
+                else if (imp.guardadas() != esperadas)
+                    falhas << onde + QStringLiteral("gravada mudada: ") + imp.guardadas().join(u'|');
+                else if (perguntaCodificacao().has_value())
+                    falhas << onde + QStringLiteral("perguntada: ") + dialogos().mensagens().join(u'|');
+                else
+                    ++gravadas;
+            }
+    }
+    EXPECT_GE(gravadas, 2 * 7 * 50);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " falhas; as primeiras:\n"
+                                  << qPrintable(falhas.mid(0, 20).join(u'\n'));
+}
+
+// DOS text whose Windows-1252 reading holds the signs above, and the words of those lines written
+// in DOS, in every text import and in the dBase pair under each byte that names no page or
+// Windows-1252: with the spelling dictionary refused as DOS text, naming the word both ways;
+// without it refused where its bytes stand where no Windows-1252 text writes them, else left to
+// the dictionary and stored as Windows-1252 reads it, as before the rule of DOS text.
+TEST_F(TextoDosNasImportacoes, TextoDoDosComSinaisDoWindows1252) {
+    enum SemDicionario { Recusado, LidoEmWindows1252 };
     const struct {
         const char* pagina;
         QString texto;
+        SemDicionario semDicionario;
     } casos[] = {
-        {"CP850", QStringLiteral("água destilada")}, {"CP437", QStringLiteral("água destilada")},
-        {"CP860", QStringLiteral("água destilada")}, {"CP850", QStringLiteral("ácido fólico")},
-        {"CP850", QStringLiteral("índice")},         {"CP437", QStringLiteral("índice glicêmico")},
-        {"CP850", QStringLiteral("área")},           {"CP860", QStringLiteral("ÚLCERA VARICOSA")},
-        {"CP860", QStringLiteral("ÚNICO")},          {"CP860", QStringLiteral("ÔNIBUS")},
-        {"CP860", QStringLiteral("DOSE ÚNICA")},
+        // "á" is a no-break space: closing, opening, inside a word.
+        {"CP850", QStringLiteral("HOTEL EM cuiabá"), LidoEmWindows1252},
+        {"CP850", QStringLiteral("água destilada"), LidoEmWindows1252},
+        {"CP437", QStringLiteral("água destilada"), LidoEmWindows1252},
+        {"CP860", QStringLiteral("água destilada"), LidoEmWindows1252},
+        {"CP850", QStringLiteral("área"), LidoEmWindows1252},
+        {"CP850", QStringLiteral("cápsula"), LidoEmWindows1252},
+        {"CP860", QStringLiteral("Drágea"), LidoEmWindows1252},
+        {"CP437", QStringLiteral("diária de uti"), LidoEmWindows1252},
+        {"CP850", QStringLiteral("fármaco"), LidoEmWindows1252},
+        {"CP850", QStringLiteral("ácido fólico"), Recusado},
+        // "í" is "¡": opening a word, after a letter.
+        {"CP850", QStringLiteral("índice"), LidoEmWindows1252},
+        {"CP437", QStringLiteral("índice glicêmico"), Recusado},
+        {"CP850", QStringLiteral("clínica"), Recusado},
+        // "Ú" of DOS 860 is "–", "Ô" "Œ", "À" "‘"; "ô" of DOS "“", "õ" of DOS 860 "”", "à" "…".
+        {"CP860", QStringLiteral("ÚLCERA VARICOSA"), LidoEmWindows1252},
+        {"CP860", QStringLiteral("ÚNICO"), LidoEmWindows1252},
+        {"CP860", QStringLiteral("DOSE ÚNICA"), LidoEmWindows1252},
+        {"CP860", QStringLiteral("SAÚDE"), LidoEmWindows1252},
+        {"CP860", QStringLiteral("ÔNIBUS"), LidoEmWindows1252},
+        {"CP860", QStringLiteral("TERMÔMETRO"), LidoEmWindows1252},
+        {"CP850", QStringLiteral("termômetro"), LidoEmWindows1252},
+        {"CP860", QStringLiteral("põe"), LidoEmWindows1252},
+        {"CP860", QStringLiteral("ÀQUELA"), LidoEmWindows1252},
+        {"CP850", QStringLiteral("àquela hora"), LidoEmWindows1252},
+        {"CP860", QStringLiteral("AÇÚCAR"), Recusado},
+        // "Ú" of DOS 850 is "é": between capitals, opening a word of capitals.
+        {"CP850", QStringLiteral("SAÚDE"), Recusado},
+        {"CP850", QStringLiteral("ÚLCERA"), Recusado},
+        {"CP850", QStringLiteral("TERMÔMETRO"), Recusado},
+        // "º" is "§", "ª" "¦", "Ç" "€", "Ã" "Ç".
+        {"CP850", QStringLiteral("SONDA Nº 12"), Recusado},
+        {"CP850", QStringLiteral("1ª DOSE"), Recusado},
+        {"CP850", QStringLiteral("PEÇA"), Recusado},
+        {"CP850", QStringLiteral("AÇO INOX"), Recusado},
+        {"CP850", QStringLiteral("PÃES"), Recusado},
+        {"CP850", QStringLiteral("CÃES"), Recusado},
+        {"CP850", QStringLiteral("NÃO TECIDO"), LidoEmWindows1252},
+        {"CP850", QStringLiteral("CLÍNICA GERAL"), LidoEmWindows1252},
+        // The words of the Windows-1252 lines, written in DOS.
+        {"CP850", QStringLiteral("não estéril"), Recusado},
+        {"CP850", QStringLiteral("de administração"), Recusado},
+        {"CP850", QStringLiteral("mel e limão"), Recusado},
+        {"CP860", QStringLiteral("SORO FISIOLÓGICO"), Recusado},
+        {"CP850", QStringLiteral("DOENÇA"), Recusado},
+        {"CP850", QStringLiteral("SERVIÇO"), Recusado},
     };
     QStringList falhas;
-    for (const bool comDicionario : {false, true}) {
+    for (const bool comDicionario : {true, false}) {
         std::optional<tabelas_verdadeiras::DicionarioEm> semDicionario;
         if (!comDicionario)
             semDicionario.emplace(caminho("nenhum/pt_BR"));
@@ -296,8 +435,22 @@ TEST_F(TextoDosNasImportacoes, LetraDoDosAbrindoPalavraRecusadaSemDicionario) {
             imps << dbf(byte);
         for (const auto& c : casos)
             for (int i = 0; i < imps.size(); ++i) {
-                const QString falha = recusadoComoDos(
-                    imps[i], {"CONSULTA", EmDos(c.texto, c.pagina).value(), "VISITA"}, 2, c.texto, c.pagina);
+                const QByteArray bytes = EmDos(c.texto, c.pagina).value();
+                QString falha;
+                if (comDicionario || c.semDicionario == Recusado) {
+                    falha = recusadoComoDos(imps[i], {"CONSULTA", bytes, "VISITA"}, 2, c.texto, c.pagina);
+                } else {
+                    Esvazia();
+                    dialogos().limpa();
+                    respondeAVerdade(Codificacao::Cp1252);
+                    const bool importou = imps[i].importa({"CONSULTA", bytes, "VISITA"});
+                    dialogos().aoMostrarMensagem = {};
+                    const QStringList esperadas = {"CONSULTA", ComoGuardada(imps[i].nome, DeCp1252(bytes)),
+                                                   "VISITA"};
+                    if (!importou || imps[i].guardadas() != esperadas || perguntaCodificacao().has_value())
+                        falha = QStringLiteral("não lido em Windows-1252 como antes: ") +
+                                imps[i].guardadas().join(u'|') + u' ' + dialogos().mensagens().join(u'|');
+                }
                 if (!falha.isEmpty())
                     falhas << QStringLiteral("%1 %2 %3 %4: %5")
                                   .arg(QString::fromLatin1(imps[i].nome) + QString::number(i),
@@ -306,7 +459,7 @@ TEST_F(TextoDosNasImportacoes, LetraDoDosAbrindoPalavraRecusadaSemDicionario) {
             }
     }
     EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " falhas; as primeiras:\n"
-                                  << qPrintable(falhas.mid(0, 15).join(u'\n'));
+                                  << qPrintable(falhas.mid(0, 20).join(u'\n'));
 }
 
 // A file whose bytes leave it undecided (a pair both encodings read as table text, "SÓD." in
@@ -416,36 +569,56 @@ TEST_F(TextoDosNasImportacoes, TabelasReaisGravadasComoEscritas) {
 // Portuguese holds ("ação" is "aþÒo"). A DOS table whose words read as letters of Portuguese in
 // DOS ("CLÍNICA" is "CLÖNICA") asks it, and is refused.
 TEST_F(TextoDosNasImportacoes, TabelaWindows1252NaoPedeODicionario) {
-    const QStringList linhas = {"SOLUÇÃO FISIOLÓGICA",
-                                "INJEÇÃO",
-                                "AÇÚCAR",
-                                "CÁPSULA",
-                                "AÇÕES",
-                                "Índice",
-                                "café com leite",
-                                "LABORATÓRIO",
-                                "MÊS",
-                                "ÓLEO",
-                                "ÔNIBUS",
-                                "Ácido",
-                                "ação",
-                                "médico",
-                                "você",
-                                "ÀS 8H",
-                                "SAÚDE",
-                                "NÃO"};
+    const QStringList linhas = {"SOLUÇÃO FISIOLÓGICA", "INJEÇÃO", "AÇÚCAR", "CÁPSULA", "AÇÕES", "Índice",
+                                "café com leite", "LABORATÓRIO", "MÊS", "ÓLEO", "ÔNIBUS", "Ácido", "ação",
+                                "médico", "você", "ÀS 8H", "SAÚDE", "NÃO",
+                                // Their DOS 850 reading holds "Ã" where no word of Portuguese
+                                // does ("PEÃA", "DOENÃA", "CABEÃA"), or after a vowel ("AÃO",
+                                // "SERVIÃO", "PREÃO", a units line cut at "NEBULIZAÇ": "NEBULIZAÃ"),
+                                // "à" after a letter ("etcà").
+                                "PEÇA", "DOENÇA", "AÇO INOX", "SERVIÇO", "CABEÇA", "PREÇO", "ALMOÇO",
+                                "NEBULIZAÇ", "CURATIVO ETC…", "frasco…ampola"};
     QList<QByteArray> bytes;
     for (const QString& l : linhas)
         bytes << ParaCp1252(l);
+    // Realistic tables (the generator's) in Windows-1252.
+    QList<QStringList> reais;
+    for (std::uint32_t semente = 0; semente < 20; ++semente) {
+        tabelas_verdadeiras::Escolhas e(800000 + semente);
+        reais << tabelas_verdadeiras::TabelaReal(e);
+    }
     for (const Importacao& imp : importacoes()) {
         SCOPED_TRACE(imp.nome);
         // The installed dictionary, not yet asked for.
         const tabelas_verdadeiras::DicionarioEm dicionario(leitor_linhas::DicionarioPtBr());
+        const std::uint64_t consultadas = leitor_linhas::PalavrasConsultadas();
         Esvazia();
         dialogos().limpa();
         ASSERT_TRUE(imp.importa(bytes)) << dialogos().mensagens().join(u'|').toStdString();
         EXPECT_EQ(imp.guardadas(), linhas);
+        for (const QStringList& real : reais) {
+            // The units take 20 characters of a description, the Brasíndice medicines 40.
+            const qsizetype coluna = QString(imp.nome) == u"unidades"     ? 20
+                                     : QString(imp.nome) == u"brasindice" ? 40
+                                                                          : 100;
+            QStringList t;
+            QList<QByteArray> b;
+            for (const QString& l : real)
+                if (l.size() <= coluna && l == l.trimmed() && tabelas_verdadeiras::CabeEmCp1252(l)) {
+                    t << l;
+                    b << ParaCp1252(l);
+                }
+            if (t.isEmpty())
+                continue;
+            Esvazia();
+            dialogos().limpa();
+            respondeAVerdade(Codificacao::Cp1252);
+            EXPECT_TRUE(imp.importa(b)) << dialogos().mensagens().join(u'|').toStdString();
+            EXPECT_EQ(imp.guardadas(), t);
+            EXPECT_FALSE(leitor_linhas::DicionarioPedido()) << t.join(u'|').toStdString();
+        }
         EXPECT_FALSE(leitor_linhas::DicionarioPedido());
+        EXPECT_EQ(leitor_linhas::PalavrasConsultadas(), consultadas);
         Esvazia();
         dialogos().limpa();
         EXPECT_FALSE(imp.importa({"CONSULTA", EmDos(QStringLiteral("CLÍNICA GERAL"), "CP850").value()}));
