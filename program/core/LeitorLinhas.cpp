@@ -623,7 +623,10 @@ void LeitorLinhas::decide() {
             continue;
         }
         const leitor_linhas::Indicios daLinha = leitor_linhas::IndiciosDe(v);
-        if (a.naoCp1252 && naoCp1252.isEmpty() && daLinha.naoUtf8.achado()) {
+        // A line holding what only UTF-8 makes beside a byte that is no UTF-8 is halves of two
+        // sources ("FRASCO µG / " and a sign or a letter of Asia in UTF-8), a file of both: the
+        // Windows-1252 reading of its UTF-8 half is no DOS text, and it is not weighed as such.
+        if (a.naoCp1252 && naoCp1252.isEmpty() && daLinha.naoUtf8.achado() && !daLinha.soUtf8.achado()) {
             naoCp1252 = a.naoCp1252(v);
             linhaNaoCp1252 = numero;
         }

@@ -138,9 +138,11 @@ public:
     // `naoCp1252`, when given, is asked of the lines holding a byte that is no UTF-8 (a line only
     // Windows-1252 reads): where it answers for one, the file is refused before its first line
     // is handed out, naming that line and the answer, wherever it would be read in Windows-1252
-    // (decided so, or only that reading left); in a file that would be asked about, that
-    // reading is not offered (LeiturasDuvidosas::unica), or the file is refused saying why for
-    // each.
+    // (decided so, or only that reading left; in a file of both encodings too, that answer
+    // first); in a file that would be asked about, that reading is not offered
+    // (LeiturasDuvidosas::unica), or the file is refused saying why for each. A line that also
+    // holds what only UTF-8 makes is halves of two sources, not asked: its file is refused as
+    // one of both encodings.
     explicit LeitorLinhas(const QString& caminho, const EscolheCodificacao& escolhe = {},
                           const GuardaLinha& guarda = {}, const AvisoLeitura& aviso = {},
                           const PorQueNaoCp1252& naoCp1252 = {});

@@ -358,7 +358,8 @@ QString PorQueNaoCp1252(std::initializer_list<QByteArrayView> campos) {
                TextoSinal(PalavraEm(campo, i), campo[i]) +
                QStringLiteral(
                    ". Abra o arquivo num editor na página de código do DOS em que ele foi gravado, "
-                   "grave-o em UTF-8 e importe-o de novo.");
+                   "grave-o em UTF-8, de preferência com a marca de ordem de bytes (BOM), e importe-o de "
+                   "novo.");
     }
     return {};
 }

@@ -905,6 +905,47 @@ TEST_F(Leitor, PalavraDeUmaLeituraAoLadoDeWindows1252NuncaLidaMudada) {
     EXPECT_FALSE(utf8);
 }
 
+// What the caller says of a line only Windows-1252 reads (`naoCp1252`) and the file of both
+// encodings, in order: the caller's answer first where its line is Windows-1252's alone (what to
+// mend first), the file of both where the line itself holds what only UTF-8 makes beside a byte
+// that is no UTF-8 (halves of two sources: "FRASCO µG / " and a sign, a letter of Asia or
+// Georgian letters in UTF-8), which the caller is never asked about, wherever it stands.
+TEST_F(Leitor, LinhaDeDuasFontesMistaAntesDoQueOChamadorDiz) {
+    const struct {
+        QByteArray bytes;
+        const char* comeco;
+    } casos[] = {
+        {"SOLU\xC7\xC3O\r\nS\xC3\x89RUM\r\n", "linha 1: NAO LIDA EM WINDOWS-1252"},
+        {"SOLU\xC7\xC3O\r\nFRASCO \xB5G / \xF0\x9F\x92\x8A\r\n", "linha 1: NAO LIDA EM WINDOWS-1252"},
+        {"FRASCO \xB5G / \xF0\x9F\x92\x8A\r\n",
+         "linha 1: o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 1 traz \"💊\" em UTF-8"},
+        {"CH\xC1 VERDE \xE5\x8D\x8E\r\nSOLU\xC7\xC3O\r\n", "linha 1: o arquivo mistura as codificações"},
+        {"S\xC3\x89RUM\r\nCH\xC1 VERDE \xE5\x8D\x8E\r\n", "linha 2: o arquivo mistura as codificações"},
+        {"CONSULTA\r\n\xC1GUA \xE1\x83\xA5\xE1\x83\x90\xE1\x83\xA0\r\n",
+         "linha 2: o arquivo mistura as codificações"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        gravaArquivo("arquivo.txt", c.bytes);
+        QList<QByteArray> perguntadas;
+        QString motivo;
+        try {
+            LeitorLinhas leitor(caminho("arquivo.txt"), {}, {}, {}, [&](QByteArrayView l) {
+                perguntadas << l.toByteArray();
+                return QStringLiteral("NAO LIDA EM WINDOWS-1252");
+            });
+        } catch (const Erro& e) {
+            motivo = e.descricao().mid(caminho("arquivo.txt").size() + 2);
+        }
+        EXPECT_TRUE(motivo.startsWith(QString::fromUtf8(c.comeco))) << motivo.toStdString();
+        for (const QByteArray& l : perguntadas)
+            EXPECT_GE(leitor_linhas::PrimeiroNaoUtf8(l), 0) << l.toStdString();
+        EXPECT_FALSE(std::any_of(perguntadas.cbegin(), perguntadas.cend(), [](const QByteArray& l) {
+            return l.contains("\xF0\x9F") || l.contains("\xE5\x8D") || l.contains("\xE1\x83");
+        })) << "perguntada a linha de duas fontes";
+    }
+}
+
 // Junk, once asked for, is refused at its line: a control character, a byte-order mark past the
 // file's first bytes, a CR alone in a file of CR LF lines (with its position); a tab only where
 // the format gives it no place; the DOS end-of-file mark only as the last line, when allowed.

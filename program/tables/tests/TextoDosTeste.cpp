@@ -169,7 +169,8 @@ protected:
         if (!m.contains(onde.arg(linha)))
             return QStringLiteral("recusado sem dizer a linha %1: ").arg(linha) + m;
         if (!m.contains(imp.dbf ? u"Grave a tabela com a página de código indicada no cabeçalho"
-                                : u"grave-o em UTF-8 e importe-o de novo"))
+                                : u"grave-o em UTF-8, de preferência com a marca de ordem de bytes (BOM), e "
+                                  u"importe-o de novo."))
             return QStringLiteral("recusado sem dizer o que fazer: ") + m;
         // The word in Windows-1252 (a control character shown as U+FFFD) and as written.
         static const QRegularExpression palavra(QStringLiteral(
