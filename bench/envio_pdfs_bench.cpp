@@ -58,15 +58,15 @@ Instalacao& Inst() {
 
 void BM_PreparaEnvioComPDFs(benchmark::State& state) {
     const QString origem = Inst().arquivo(state.range(0));
-    const QString convertido = PastaTrabalhoDados() + QStringLiteral("SMH00123.035");
     const QString zip = DirOrig + QStringLiteral("SMHP0001");
     long long sincronizacoes = 0, copias = 0;
     for (auto _ : state) {
         teste::SincronizacoesContadas contadas;
-        geraArquivoNatural(origem, convertido, QStringLiteral("SMHD0001.035"));
-        const QStringList arquivos = ListaArquivosPDFTemp();
+        const PastasEnvio pastas = PreparaPastasEnvio();
+        geraArquivoNatural(origem, pastas, QStringLiteral("SMH00123.035"), QStringLiteral("SMHD0001.035"));
+        const QStringList arquivos = pastas.pdfs->arquivos();
         copias += arquivos.size();
-        if (CompactaArquivos(arquivos, zip) != 0)
+        if (CompactaArquivos(*pastas.pdfs, arquivos, zip) != 0)
             state.SkipWithError("o zip falhou");
         sincronizacoes += contadas.total();
         QFile::remove(zip);

@@ -775,7 +775,8 @@ std::optional<FimPressao> EnvioNubrixel::novo(EstradaEnvio& estrada,
     std::sort(copias.begin(), copias.end());
     if (copias.isEmpty()) {
         e.zip.clear();
-    } else if (const int codigo = CompactaArquivos(*preparo.pastas.pdfs, copias, DirOrig + e.zip); codigo != 0) {
+    } else if (const int codigo = CompactaArquivos(*preparo.pastas.pdfs, copias, DirOrig + e.zip);
+               codigo != 0) {
         diz({QStringLiteral("Erro ") + QString::number(codigo) +
                  QStringLiteral(" ao compactar os arquivos PDF, em ") + DirOrig + e.zip + QLatin1Char('.'),
              Icone::Critico});

@@ -521,8 +521,8 @@ QStringList PastasDoUsuario() {
 // the data folder and the open provider's folder, the billing-file folder and the price-table
 // folder. Without the work folders when one of them is the folder looked at (`trabalho`).
 QStringList PastasProtegidasSo(bool trabalho) {
-    QStringList r{QDir::homePath(), caminhoAplicacao, caminhoNubrixel, pastaSMH, pastaBrasindice,
-                  DirBackup,        DirDest,          DirProb};
+    QStringList r{QDir::homePath(), caminhoAplicacao, caminhoNubrixel, pastaSMH,
+                  pastaBrasindice,  DirBackup,        DirDest,         DirProb};
     if (!trabalho)
         r << PastaTrabalhoDados() << pastaPDFTemp;
     r << PastasDoUsuario();
@@ -749,7 +749,8 @@ bool NomeNaPasta(const QString& nome) {
 // The folder open at `fd` is where a folder or a file system is mounted: its device or its mount is not
 // that of the folder holding it, or the mount table names a mount at its path (`canonica`).
 bool PontoDeMontagem(int fd, const QString& canonica, const TabelaMontagens& tabela) {
-    struct statx proprio {}, acima {};
+    struct statx proprio {
+    }, acima{};
     if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &proprio) == 0 &&
         ::statx(fd, "..", AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &acima) == 0) {
         if (proprio.stx_dev_major != acima.stx_dev_major || proprio.stx_dev_minor != acima.stx_dev_minor)
@@ -757,8 +758,10 @@ bool PontoDeMontagem(int fd, const QString& canonica, const TabelaMontagens& tab
         if ((proprio.stx_mask & acima.stx_mask & STATX_MNT_ID) && proprio.stx_mnt_id != acima.stx_mnt_id)
             return true;
     } else {
-        struct stat st {}, sa {};
-        if (::fstat(fd, &st) != 0 || ::fstatat(fd, "..", &sa, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != sa.st_dev)
+        struct stat st {
+        }, sa{};
+        if (::fstat(fd, &st) != 0 || ::fstatat(fd, "..", &sa, AT_SYMLINK_NOFOLLOW) != 0 ||
+            st.st_dev != sa.st_dev)
             return true;
     }
     const QByteArray c = QFile::encodeName(canonica);
@@ -828,7 +831,8 @@ PastaTrabalho::PastaTrabalho(const QString& pasta) {
     m_caminho = nome + QLatin1Char('/');
     const QByteArray nativo = QFile::encodeName(nome);
     const auto abre = [&] {
-        return ::open(nativo.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        return ::open(nativo.constData(),
+                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     };
     // Opened once, without following a link at its name; everything below goes through this handle,
     // so that what is checked, emptied and written is one folder, whatever is put at the name meanwhile.
@@ -866,8 +870,7 @@ PastaTrabalho::PastaTrabalho(const QString& pasta) {
     }
     // Its files and links go (a link goes itself, never what it leads to); subfolders stay. The names
     // first, then the removals: a folder is not changed while it is read.
-    const QList<QByteArray> sobras =
-        Entradas(m_fd, nome, [](mode_t m) { return S_ISREG(m) || S_ISLNK(m); });
+    const QList<QByteArray> sobras = Entradas(m_fd, nome, [](mode_t m) { return S_ISREG(m) || S_ISLNK(m); });
     for (const QByteArray& c : sobras) {
         if (::unlinkat(m_fd, c.constData(), 0) != 0 && errno != ENOENT) {
             const int err = errno;
@@ -898,12 +901,13 @@ int PastaTrabalho::cria(const QString& nome) const {
     if (fd >= 0)
         return fd;
     if (errno == EEXIST)
-        throw Erro(RecusaExplicada,
-                   QStringLiteral("O arquivo de trabalho ") + m_caminho + nome +
-                       QStringLiteral(" não foi gravado: já existe um item com esse nome na pasta de trabalho, "
-                                      "que o programa tinha acabado de esvaziar (outro programa gravou ali). "
-                                      "Nada foi gravado por cima dele, e nada foi transmitido. Feche o outro "
-                                      "programa e tente outra vez."));
+        throw Erro(
+            RecusaExplicada,
+            QStringLiteral("O arquivo de trabalho ") + m_caminho + nome +
+                QStringLiteral(" não foi gravado: já existe um item com esse nome na pasta de trabalho, "
+                               "que o programa tinha acabado de esvaziar (outro programa gravou ali). "
+                               "Nada foi gravado por cima dele, e nada foi transmitido. Feche o outro "
+                               "programa e tente outra vez."));
     FalhaArquivoTrabalho(m_caminho + nome, errno);
 }
 
@@ -927,7 +931,8 @@ void PastaTrabalho::grava(const QString& nome, const QByteArray& conteudo) const
 }
 
 void PastaTrabalho::copia(const QString& de, const QString& nome) const {
-    const int origem = ::open(QFile::encodeName(de).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int origem =
+        ::open(QFile::encodeName(de).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat st {};
     if (origem < 0 || ::fstat(origem, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (origem >= 0)
@@ -971,8 +976,8 @@ int PastaTrabalho::abre(const QString& nome) const {
 void PastaTrabalho::copiaPara(const QString& nome, const QString& para) const {
     const int fd = abre(nome);
     if (fd < 0)
-        throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível copiar o arquivo ") + m_caminho + nome +
-                                            QStringLiteral(" para ") + para);
+        throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível copiar o arquivo ") + m_caminho +
+                                            nome + QStringLiteral(" para ") + para);
     // The copy reads the very file opened here: its descriptor's own name, looked up nowhere.
     const auto fecha = qScopeGuard([fd] { ::close(fd); });
     CopiaDe(QStringLiteral("/proc/self/fd/") + QString::number(fd), m_caminho + nome, para);

@@ -126,7 +126,8 @@ public:
     // The data file made of the very bytes the record's digest was taken from, never of a second read.
     Preparo prepara(const EnvioPendente& e, const QByteArray& conteudo) override {
         Preparo p{PreparaPastasEnvio(), pegaNomeArquivo(m_caminho), {}};
-        p.pdfs = geraArquivoNatural(m_caminho, p.pastas, p.dados, e.dados.left(e.dados.lastIndexOf('.')), &conteudo);
+        p.pdfs = geraArquivoNatural(m_caminho, p.pastas, p.dados, e.dados.left(e.dados.lastIndexOf('.')),
+                                    &conteudo);
         return p;
     }
     bool guardaPDFs() const override { return true; }

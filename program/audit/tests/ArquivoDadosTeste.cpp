@@ -51,7 +51,8 @@ TEST_F(Dados, AuditoriaByteAByteECopiasComNomeDeTransmissao) {
     gravaArquivo("pdftemp/velho.pdf", "x");
     const LinhasLista linhas = {auditoria("00000000003", "doc1.pdf"), auditoria("7", "x.pdf", "X"),
                                 auditoria("00000000004", "laudo 2.pdf", {}, "", "D")};
-    const QString gerado = GeraArquivoDados(TipoLista::Auditoria, linhas, PreparaPastasEnvio(), nomeFinal("SMHT"), 2);
+    const QString gerado =
+        GeraArquivoDados(TipoLista::Auditoria, linhas, PreparaPastasEnvio(), nomeFinal("SMHT"), 2);
     EXPECT_EQ(gerado, caminho("zub08tmp/") + nomeFinal("SMHT"));
     const QString n1 = "202611"
                        "02000123"
@@ -80,7 +81,8 @@ TEST_F(Dados, ReanaliseComSequenciaEDezenaDoDia) {
          {Caso{1, '1'}, Caso{10, '1'}, Caso{11, '2'}, Caso{20, '2'}, Caso{21, '3'}, Caso{31, '3'}}) {
         relogio().define(QDateTime(QDate(2026, 12, c.dia), QTime(8, 5, 9)));
         const LinhasLista linhas = {reanalise("K1", "a.pdf"), reanalise("K2", "a.pdf")};
-        const QString caminho = GeraArquivoDados(TipoLista::Reanalise, linhas, PreparaPastasEnvio(), nomeFinal("SMHR"), 2);
+        const QString caminho =
+            GeraArquivoDados(TipoLista::Reanalise, linhas, PreparaPastasEnvio(), nomeFinal("SMHR"), 2);
         const QString data = QString::number(c.dia).rightJustified(2, '0') + "12";
         const QString nome = "202510" + QString(c.dezena) +
                              "02000123"
@@ -102,9 +104,9 @@ TEST_F(Dados, ReanaliseComSequenciaEDezenaDoDia) {
 
 TEST_F(Dados, ChaveQueNaoCabeRecusaOArquivo) {
     criaPDF(TipoLista::Auditoria, "doc1.pdf");
-    EXPECT_THROW(
-        GeraArquivoDados(TipoLista::Auditoria, {auditoria("123456789012", "doc1.pdf")}, PreparaPastasEnvio(), nomeFinal("SMHT"), 1),
-        Erro);
+    EXPECT_THROW(GeraArquivoDados(TipoLista::Auditoria, {auditoria("123456789012", "doc1.pdf")},
+                                  PreparaPastasEnvio(), nomeFinal("SMHT"), 1),
+                 Erro);
 }
 
 TEST_F(Dados, ExportacaoByteAByte) {
@@ -210,8 +212,8 @@ TEST_F(Dados, DadosSoNasPastasDeTrabalhoProprias) {
             QDir(c.alvo).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         const QByteArray carta = leArquivo("meus/carta.pdf");
         try {
-            GeraArquivoDados(TipoLista::Auditoria, {auditoria("00000000003", "doc1.pdf")}, PreparaPastasEnvio(), nomeFinal("SMHT"),
-                             1);
+            GeraArquivoDados(TipoLista::Auditoria, {auditoria("00000000003", "doc1.pdf")},
+                             PreparaPastasEnvio(), nomeFinal("SMHT"), 1);
             ADD_FAILURE() << "gerado";
         } catch (const Erro& e) {
             EXPECT_EQ(e.numero(), RecusaExplicada);

@@ -324,7 +324,8 @@ TEST_F(Conversao, FalhasParamAConversao) {
     }
     // The billing file itself missing.
     sTipoArquivoTransmissao = "035";
-    EXPECT_THROW(geraArquivoNatural(caminho("SMH/nenhum.035"), PreparaPastasEnvio(), "nenhum.035", "x"), Erro);
+    EXPECT_THROW(geraArquivoNatural(caminho("SMH/nenhum.035"), PreparaPastasEnvio(), "nenhum.035", "x"),
+                 Erro);
 }
 
 TEST_F(Conversao, ArquivoVazioDaArquivoVazio) {

@@ -660,6 +660,95 @@ TEST_F(Pastas, MontagemDaPastaPessoalEhAPastaPessoal) {
     EXPECT_EQ(filho.codigo, 0) << saida.toStdString();
 }
 
+namespace {
+
+// A work folder seen from a mount namespace of its own where a folder is bind-mounted at its name: this
+// test program started again under unshare, given the folder's path.
+TEST(MontagemNaPastaDeTrabalho, DISABLED_Prepara) {
+    const QString montagem = qEnvironmentVariable(VariavelMontagem);
+    if (montagem.isEmpty())
+        GTEST_SKIP() << "só roda iniciado por Pastas.PastaDeTrabalhoMontadaNuncaEhEsvaziada";
+    try {
+        const PastaTrabalho p(montagem);
+        std::printf("RECUSADA|0\n");
+    } catch (const Erro& e) {
+        std::printf("RECUSADA|%d|%s\n", e.numero() == RecusaExplicada ? 1 : 2,
+                    e.descricao().toUtf8().constData());
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
+
+// A folder bind-mounted at "pdftemp" or "zub08tmp" (the PDF folder, the billing folder, a folder of the
+// clerk's) is no work folder of the program's: refused in a plain box naming it, nothing of it deleted.
+// So is a work folder the settings name as the PDF or the billing folder.
+TEST_F(Pastas, PastaDeTrabalhoMontadaNuncaEhEsvaziada) {
+    const QString recusa =
+        " O programa só esvazia e usa a sua própria pasta de trabalho: nada foi apagado nem "
+        "gravado ali. Tire o que está nesse lugar (o programa fará a pasta de novo) e tente "
+        "outra vez.";
+    const auto enche = [](const QString& pasta) {
+        QDir().mkpath(pasta);
+        for (const char* n : {"laudo.pdf", "SMH00123.035"}) {
+            QFile f(pasta + "/" + n);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("do usuário");
+        }
+    };
+    const auto ficou = [](const QString& pasta) {
+        return QDir(pasta).entryList(QDir::Files, QDir::Name) == QStringList{"SMH00123.035", "laudo.pdf"};
+    };
+    // Named by the settings.
+    for (QString* configurada : {&caminhoPDF, &pastaSMH, &caminhoAuditoria}) {
+        for (const QString& trabalho : {pastaPDFTemp, PastaTrabalhoDados()}) {
+            SCOPED_TRACE(trabalho.toStdString());
+            const QString antes = std::exchange(*configurada, trabalho);
+            enche(trabalho);
+            try {
+                const PastaTrabalho p(trabalho);
+                ADD_FAILURE() << "usada";
+            } catch (const Erro& e) {
+                EXPECT_EQ(e.numero(), RecusaExplicada);
+                EXPECT_EQ(e.descricao(),
+                          "A pasta de trabalho " + QDir::cleanPath(trabalho) +
+                              " do programa é ou mostra uma pasta que o programa nunca esvazia (a "
+                              "pasta dos PDFs, a dos arquivos SMH ou outra pasta que não é de "
+                              "trabalho)." +
+                              recusa);
+            }
+            EXPECT_TRUE(ficou(trabalho));
+            *configurada = antes;
+            QDir(trabalho).removeRecursively();
+        }
+    }
+    // Bind-mounted there, as root or in a user namespace.
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    if (unshare.isEmpty())
+        GTEST_SKIP() << "sem o programa unshare";
+    QDir().mkpath(caminhoPDF);
+    for (const QString& origem : {QDir::cleanPath(caminhoPDF), QDir::cleanPath(pastaSMH), caminho("meus")}) {
+        for (const QString& trabalho : {pastaPDFTemp, PastaTrabalhoDados()}) {
+            SCOPED_TRACE(origem.toStdString() + " em " + trabalho.toStdString());
+            enche(origem);
+            QDir().mkpath(trabalho);
+            const Montado filho = ExecutaMontado(origem, QDir::cleanPath(trabalho),
+                                                 "MontagemNaPastaDeTrabalho.DISABLED_Prepara",
+                                                 QProcessEnvironment::systemEnvironment());
+            if (!filho.saida.contains("RECUSADA|"))
+                GTEST_SKIP() << "sem montagens num espaço de usuário aqui: " << filho.erro.toStdString();
+            EXPECT_TRUE(filho.saida.contains("RECUSADA|1|A pasta de trabalho " + QDir::cleanPath(trabalho) +
+                                             " do programa é o ponto de montagem de outra pasta ou de outro "
+                                             "disco (uma montagem feita nesse lugar), e não uma pasta do "
+                                             "programa." +
+                                             recusa))
+                << filho.saida.toStdString();
+            EXPECT_TRUE(ficou(origem));
+            EXPECT_EQ(filho.codigo, 0) << filho.saida.toStdString();
+        }
+    }
+}
+
 // Only this installation's names go: a data file or zip under another user code (another
 // installation's, in a shared outgoing folder) stays, and so does any name with a line feed after
 // the program's shape. The codes are the provider's and the one the parameter file holds.

@@ -466,7 +466,8 @@ TEST_F(Transmissao, PastasDeTrabalhoSoAsPropriasDoUsuario) {
              recusa,
          aberta},
         {"zub08tmp arquivo", [&] { return arquivo(zub08tmp); },
-         "A pasta de trabalho " + zub08tmp + " do programa é um arquivo, e não uma pasta." + recusa, zub08tmp},
+         "A pasta de trabalho " + zub08tmp + " do programa é um arquivo, e não uma pasta." + recusa,
+         zub08tmp},
         {"zub08tmp FIFO", [&] { return ::mkfifo(QFile::encodeName(zub08tmp).constData(), 0600) == 0; },
          "A pasta de trabalho " + zub08tmp + " do programa é um FIFO (pipe nomeado), e não uma pasta." +
              recusa,
@@ -1626,12 +1627,14 @@ TEST_F(EnvioPendenteTeste, ZipRefeitoNuncaGravaPorUmLinkNaPastaDeTrabalho) {
     EXPECT_NE(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
     DefinePassoAposConferir(poe);
     ASSERT_FALSE(dialogos().mensagens().isEmpty());
-    EXPECT_EQ(dialogos().mensagens().last(),
-              "O arquivo de trabalho " + pdftemp + "/" + nomes.first() +
-                  " não foi gravado: já existe um item com esse nome na pasta de trabalho, que o programa tinha "
-                  "acabado de esvaziar (outro programa gravou ali). Nada foi gravado por cima dele, e nada foi "
-                  "transmitido. Feche o outro programa e tente outra vez.");
-    EXPECT_TRUE(!dialogos().exibidas().isEmpty() && dialogos().exibidas().last().tipo == teste::Exibicao::Mensagem)
+    EXPECT_EQ(
+        dialogos().mensagens().last(),
+        "O arquivo de trabalho " + pdftemp + "/" + nomes.first() +
+            " não foi gravado: já existe um item com esse nome na pasta de trabalho, que o programa tinha "
+            "acabado de esvaziar (outro programa gravou ali). Nada foi gravado por cima dele, e nada foi "
+            "transmitido. Feche o outro programa e tente outra vez.");
+    EXPECT_TRUE(!dialogos().exibidas().isEmpty() &&
+                dialogos().exibidas().last().tipo == teste::Exibicao::Mensagem)
         << "a plain box";
     EXPECT_EQ(RetratoDe(meus), antes);
     EXPECT_EQ(servidor->Enviados().size(), enviados) << "nothing sent";

@@ -359,8 +359,8 @@ TEST_F(Estrada, AtendimentoComplementarDigitadoGeraArquivoLimpoEConverteParaTran
     relogio().define(QDateTime(QDate(2026, 12, 12), QTime(14, 30, 45)));
     sTipoArquivoTransmissao = QStringLiteral("035");
     const QString natural = PastaTrabalhoDados() + j.NomArq;
-    ASSERT_NO_THROW(
-        geraArquivoNatural(arquivo, natural, QStringLiteral("SMHD457316804513020001250001007121226")));
+    ASSERT_NO_THROW(geraArquivoNatural(arquivo, PreparaPastasEnvio(), j.NomArq,
+                                       QStringLiteral("SMHD457316804513020001250001007121226")));
     const QList<QByteArray> n = Registros(natural);
     ASSERT_EQ(n.size(), r.size());
     for (const QByteArray& x : n)
