@@ -43,6 +43,14 @@ protected:
         escreveBytes("materiais.txt", "\"2\",\"L\",\"12346\",\"GAZE\",\"1235\",\"PACOTE\",\"\"\r\n");
     }
 
+    // The characters of a description each import takes: the units 20, the Brasíndice medicines
+    // 40, the others 100. Longer lines are left out there, not cut into pieces of words.
+    static qsizetype LarguraDaDescricao(const char* importacao) {
+        return QByteArrayView(importacao) == "unidades"     ? 20
+               : QByteArrayView(importacao) == "brasindice" ? 40
+                                                            : 100;
+    }
+
     static QStringList Coluna(const QString& sql) {
         QStringList r;
         for (const Linha& l : bdPrestador.consulta(sql))
@@ -335,10 +343,7 @@ TEST_F(TextoDosNasImportacoes, SinalDoWindows1252SozinhoGravadoComoEscrito) {
             imps << dbf(byte);
         for (const Importacao& imp : imps)
             for (const QString& l : linhas) {
-                // The units take 20 characters of a description, the Brasíndice medicines 40.
-                const qsizetype coluna = QString(imp.nome) == u"unidades"     ? 20
-                                         : QString(imp.nome) == u"brasindice" ? 40
-                                                                              : 100;
+                const qsizetype coluna = LarguraDaDescricao(imp.nome);
                 // The units file carries no "€" (a character of no unit), whatever its encoding.
                 if (l.size() > coluna || (QString(imp.nome) == u"unidades" && l.contains(u'€')))
                     continue;
@@ -521,11 +526,7 @@ TEST_F(TextoDosNasImportacoes, TabelasReaisGravadasComoEscritas) {
         for (const Importacao& imp : importacoes())
             for (const bool utf8 : {false, true})
                 for (const QStringList& t : tabelas) {
-                    // The units take 20 characters of a description, the Brasíndice medicines 40:
-                    // longer lines are left out there, not cut into pieces of words.
-                    const qsizetype coluna = QString(imp.nome) == u"unidades"     ? 20
-                                             : QString(imp.nome) == u"brasindice" ? 40
-                                                                                  : 100;
+                    const qsizetype coluna = LarguraDaDescricao(imp.nome);
                     QStringList escrita;
                     QList<QByteArray> bytes;
                     for (const QString& l : t) {
@@ -598,10 +599,7 @@ TEST_F(TextoDosNasImportacoes, TabelaWindows1252NaoPedeODicionario) {
         ASSERT_TRUE(imp.importa(bytes)) << dialogos().mensagens().join(u'|').toStdString();
         EXPECT_EQ(imp.guardadas(), linhas);
         for (const QStringList& real : reais) {
-            // The units take 20 characters of a description, the Brasíndice medicines 40.
-            const qsizetype coluna = QString(imp.nome) == u"unidades"     ? 20
-                                     : QString(imp.nome) == u"brasindice" ? 40
-                                                                          : 100;
+            const qsizetype coluna = LarguraDaDescricao(imp.nome);
             QStringList t;
             QList<QByteArray> b;
             for (const QString& l : real)
