@@ -588,28 +588,6 @@ bool AjustaModoArquivoProprio(const QString& caminho, unsigned modo) {
     return feito;
 }
 
-bool CopiaSemSincronizar(const QString& de, const QString& para) {
-    const int origem = ::open(QFile::encodeName(de).constData(), O_RDONLY | O_CLOEXEC);
-    if (origem < 0)
-        return false;
-    const int destino = CriaArquivoDaPasta(para, O_WRONLY);
-    if (destino < 0) {
-        const int e = errno;
-        ::close(origem);
-        errno = e;
-        return false;
-    }
-    bool ok = CopiaDescritor(origem, destino);
-    const int e = ok ? 0 : (errno ? errno : EIO);
-    ok = ::close(destino) == 0 && ok;
-    ::close(origem);
-    if (!ok) {
-        ::unlink(QFile::encodeName(QFileInfo(para).absoluteFilePath()).constData());
-        errno = e ? e : EIO;
-    }
-    return ok;
-}
-
 bool CopiaDescritor(int origem, int destino) {
     char area[1 << 16];
     bool ok = true;
@@ -632,32 +610,6 @@ bool CopiaDescritor(int origem, int destino) {
             break;
     }
     return ok;
-}
-
-bool AbreParaGravarDaPasta(QFile& f) {
-    const QFileInfo fi(f.fileName());
-    const QString caminho = fi.absoluteFilePath();
-    // A new file is made here with its mode from the start; the QFile then opens it by name
-    // (so that it keeps its name for the caller).
-    const int fd = CriaArquivoDaPasta(caminho, O_WRONLY);
-    if (fd >= 0) {
-        ::close(fd);
-    } else if (errno != EEXIST) {
-        return false;
-    } else {
-        // A file left readable by others by an older run; another user's file of a shared
-        // folder keeps the mode its owner gave it, and so does what a link there points at.
-        AjustaModoArquivoProprio(caminho, ModoArquivoDaPasta(fi.absolutePath()));
-    }
-    errno = 0;
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (f.error() == QFileDevice::ResourceError)
-            errno = ENOSPC;
-        else if (errno == 0)
-            errno = fi.isDir() ? EISDIR : EACCES;
-        return false;
-    }
-    return true;
 }
 
 } // namespace zub

@@ -157,11 +157,6 @@ int SincronizaSistemaDe(int descritor);
 // the one it replaced.
 SincronizaDescritor DefineSincronizacaoSistema(SincronizaDescritor sincroniza);
 
-// Copies `de` to `para`, which must not exist (made as CriaArquivoDaPasta makes it), without
-// handing the copy to the disk: for the work files of a task that reads them and removes them
-// again, where only what it makes of them must be durable (that file is synced on its own). A
-// copy that fails is removed. False with errno set (EEXIST: `para` exists).
-bool CopiaSemSincronizar(const QString& de, const QString& para);
 // Copies what is left to read of the open `origem` into the open `destino`. False with errno set.
 bool CopiaDescritor(int origem, int destino);
 
@@ -209,10 +204,5 @@ int CriaArquivoDaPasta(const QString& caminho, int flags);
 // it points at, another user's file, a file with other names elsewhere, a pipe or a device keep
 // their modes. True when the file has `modo` now.
 bool AjustaModoArquivoProprio(const QString& caminho, unsigned modo);
-// Opens `f` (its file name) for writing, emptied, as a file of its folder: a new file gets the
-// mode its folder gives (above) from the start, whatever the umask; an existing one of ours
-// (AjustaModoArquivoProprio) is set to it. False with errno set when it cannot be opened (ENOSPC: the disk is
-// full).
-bool AbreParaGravarDaPasta(QFile& f);
 
 } // namespace zub

@@ -488,8 +488,7 @@ TEST(Arquivos, ArquivoNovoTomaAsPermissoesDoGrupoDaPasta) {
 
 // Only the user's own file has its mode set: a regular file of this user with no other name,
 // reached by no link. What a link points at, a file that has another name elsewhere, another
-// user's file (as root), a pipe (not waited on) and a folder keep their modes; and the opening
-// of a work file of a folder sets the mode of what it finds there by the same rule.
+// user's file (as root), a pipe (not waited on) and a folder keep their modes.
 TEST(Arquivos, SoOArquivoProprioTemOModoAjustado) {
     QTemporaryDir tmp;
     const QString nome = tmp.filePath("pdftemp/arquivo"), alvo = tmp.filePath("fora/alvo");
@@ -503,45 +502,34 @@ TEST(Arquivos, SoOArquivoProprioTemOModoAjustado) {
         std::function<bool()> prepara; // false: not here (not root)
         QString olhado;
         bool ajustado;
-        bool abre; // AbreParaGravarDaPasta is tried on it too (it would wait on a pipe)
     };
     const Caso casos[] = {
-        {"o próprio", [&] { return arquivo(n); }, nome, true, true},
-        {"um link para um arquivo próprio", [&] { return arquivo(a) && ::symlink(a, n) == 0; }, alvo, false,
-         true},
-        {"um link quebrado", [&] { return ::symlink(a, n) == 0; }, nome, false, false},
+        {"o próprio", [&] { return arquivo(n); }, nome, true},
+        {"um link para um arquivo próprio", [&] { return arquivo(a) && ::symlink(a, n) == 0; }, alvo, false},
+        {"um link quebrado", [&] { return ::symlink(a, n) == 0; }, nome, false},
         {"um arquivo com outro nome", [&] { return arquivo(a) && ::link(a.constData(), n.constData()) == 0; },
-         alvo, false, true},
+         alvo, false},
         {"o arquivo de outro usuário", [&] { return arquivo(n) && teste::DaAOutroUsuario(nome); }, nome,
-         false, true},
-        {"um pipe", [&] { return ::mkfifo(n.constData(), 0644) == 0; }, nome, false, false},
-        {"uma pasta", [&] { return ::mkdir(n.constData(), 0755) == 0; }, nome, false, false},
+         false},
+        {"um pipe", [&] { return ::mkfifo(n.constData(), 0644) == 0; }, nome, false},
+        {"uma pasta", [&] { return ::mkdir(n.constData(), 0755) == 0; }, nome, false},
     };
     for (const Caso& c : casos) {
-        for (const bool abre : {false, true}) {
-            SCOPED_TRACE(std::string(c.nome) + (abre ? " (AbreParaGravarDaPasta)" : ""));
-            if (abre && !c.abre)
-                continue;
-            for (const char* p : {"pdftemp", "fora"}) {
-                QDir(tmp.filePath(p)).removeRecursively();
-                ASSERT_TRUE(QDir().mkdir(tmp.filePath(p)));
-                ASSERT_EQ(::chmod(QFile::encodeName(tmp.filePath(p)).constData(), 0700), 0);
-            }
-            if (!c.prepara())
-                continue; // another user's file: only root can give it away
-            struct stat antes {};
-            ASSERT_EQ(::lstat(QFile::encodeName(c.olhado).constData(), &antes), 0);
-            if (abre) {
-                QFile f(nome);
-                EXPECT_TRUE(AbreParaGravarDaPasta(f));
-            } else {
-                EXPECT_EQ(AjustaModoArquivoProprio(nome, 0600), c.ajustado);
-            }
-            struct stat depois {};
-            ASSERT_EQ(::lstat(QFile::encodeName(c.olhado).constData(), &depois), 0);
-            EXPECT_EQ(depois.st_mode & 07777, c.ajustado ? 0600u : antes.st_mode & 07777);
-            EXPECT_EQ(depois.st_uid, antes.st_uid);
+        SCOPED_TRACE(c.nome);
+        for (const char* p : {"pdftemp", "fora"}) {
+            QDir(tmp.filePath(p)).removeRecursively();
+            ASSERT_TRUE(QDir().mkdir(tmp.filePath(p)));
+            ASSERT_EQ(::chmod(QFile::encodeName(tmp.filePath(p)).constData(), 0700), 0);
         }
+        if (!c.prepara())
+            continue; // another user's file: only root can give it away
+        struct stat antes {};
+        ASSERT_EQ(::lstat(QFile::encodeName(c.olhado).constData(), &antes), 0);
+        EXPECT_EQ(AjustaModoArquivoProprio(nome, 0600), c.ajustado);
+        struct stat depois {};
+        ASSERT_EQ(::lstat(QFile::encodeName(c.olhado).constData(), &depois), 0);
+        EXPECT_EQ(depois.st_mode & 07777, c.ajustado ? 0600u : antes.st_mode & 07777);
+        EXPECT_EQ(depois.st_uid, antes.st_uid);
     }
 }
 

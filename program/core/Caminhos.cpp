@@ -1355,8 +1355,16 @@ void criaConfiguracaoLaudosOnline() {
             MsgBox(QString::fromUtf8(p.mensagem) + *p.caminho + kNaoLocalizado, Botoes::OK, Icone::Critico);
     }
     pastaPDFTemp = ComBarra(pastaPDFTemp);
+    // The folder is made here only where nothing stands at its name. Whatever stands there (a
+    // link, to nothing too, a file, a FIFO) is left as it is: each press checks the work folder
+    // through its own opening, tells such a thing in a plain box and makes the folder again once
+    // the clerk has taken it away.
     Tenta(QStringLiteral("criaConfiguracaoLaudosOnline"), [] {
-        if (!ExistePasta(pastaPDFTemp))
+        QString nome = pastaPDFTemp;
+        while (nome.size() > 1 && nome.endsWith(QLatin1Char('/')))
+            nome.chop(1);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(nome).constData(), &st) != 0 && errno == ENOENT)
             CriaPasta(pastaPDFTemp);
     });
 }

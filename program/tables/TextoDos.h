@@ -81,7 +81,8 @@
 //
 // A text holding a sign is refused (never offered in a question about its encoding), naming the
 // word in Windows-1252 and in DOS 850 (and DOS 860 where it reads otherwise), the byte, and
-// what to do: name the page in a table's header; save a text file in UTF-8 or Windows-1252.
+// what to do: name the page in a table's header; save a text file in UTF-8, preferably with the
+// byte-order mark.
 #pragma once
 
 #include "program/tables/PaginasDeCodigo.h"

@@ -221,6 +221,56 @@ TEST_F(Caminhos, CriaConfiguracaoAvisaCadaPastaQueFalta) {
     EXPECT_TRUE(QFileInfo(caminho("tmp")).isDir());
 }
 
+// Whatever stands at the PDF work folder's name at start-up is left to the press, which tells it in
+// a plain box: no error window, nothing made, removed or followed there.
+TEST_F(Caminhos, AlgoNoLugarDaPastaDeTrabalhoDosPdfFicaParaATransmissao) {
+    struct Caso {
+        const char* nome;
+        std::function<void(const QString&)> planta;
+    };
+    const QString alvo = caminho("alvo");
+    const Caso casos[] = {
+        {"link para nada",
+         [&](const QString& c) { ASSERT_EQ(::symlink("nada-aqui", QFile::encodeName(c).constData()), 0); }},
+        {"link para um arquivo",
+         [&](const QString& c) {
+             gravaArquivo("alvo", "conteudo");
+             ASSERT_EQ(::symlink(QFile::encodeName(alvo).constData(), QFile::encodeName(c).constData()), 0);
+         }},
+        {"arquivo",
+         [&](const QString& c) {
+             QFile f(c);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("x");
+         }},
+        {"fifo", [&](const QString& c) { ASSERT_EQ(::mkfifo(QFile::encodeName(c).constData(), 0600), 0); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogos().limpa();
+        const QString lugar = caminho("tmp");
+        ::unlink(QFile::encodeName(lugar).constData());
+        QFile::remove(alvo);
+        c.planta(lugar);
+        struct stat antes {};
+        ASSERT_EQ(::lstat(QFile::encodeName(lugar).constData(), &antes), 0);
+        caminhoAplicacao = pasta();
+        caminhoPDF = caminhoRecursoEletronico = caminhoAuditoria = pasta();
+        pastaPDFTemp = lugar + "/";
+        criaConfiguracaoLaudosOnline();
+        EXPECT_TRUE(dialogos().exibidas().isEmpty()) << "nenhuma janela de erro na abertura";
+        EXPECT_TRUE(dialogos().mensagens().isEmpty());
+        struct stat depois {};
+        ASSERT_EQ(::lstat(QFile::encodeName(lugar).constData(), &depois), 0);
+        EXPECT_EQ(depois.st_ino, antes.st_ino) << "o que estava lá ficou";
+        EXPECT_EQ(depois.st_mode, antes.st_mode);
+        if (QFileInfo(alvo).exists()) {
+            EXPECT_EQ(leArquivo("alvo"), "conteudo") << "o alvo do link não foi tocado";
+        }
+        ::unlink(QFile::encodeName(lugar).constData());
+    }
+}
+
 // Each kind of refused line alone keeps its own message; a damaged file of many bad lines
 // gives one message, whatever their number.
 TEST_F(Caminhos, ArquivoDanificadoDaUmaSoMensagem) {
