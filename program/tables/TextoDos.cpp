@@ -204,8 +204,9 @@ bool LidaEmDos(QByteArrayView texto) {
 // Windows-1252 is "PEÃA" in DOS 850, "AÇO" "AÃO", "SERVIÇO" "SERVIÃO", "NEBULIZAÇ" "NEBULIZAÃ"),
 // "ÃO" before a letter other than "S", "Z" ("LENÇOL" is "LENÃOL"), "À" after a letter ("etc…"
 // is "etcà"), "Õ" before a letter other than "E" ("Custo”" of DOS 860 is "Custoõ"), or "Ô" opening
-// a word before a vowel ("“alto" is "ôalto"), or "K", "W", "Y", which Portuguese writes only in
-// names and words of other languages ("MÖLNLYCKE" is "MÍLNLYCKE"), of either case (see the
+// a word before a letter other than "N", "M", "H", as every word of the dictionary that opens with
+// it ("ônibus", "ômega", "ôh"; "“alto" is "ôalto", "“sonda" "ôsonda"), or "K", "W", "Y", which Portuguese
+// writes only in names and words of other languages ("MÖLNLYCKE" is "MÍLNLYCKE"), of either case (see the
 // header).
 bool FormaDePalavra(QStringView dos) {
     static const QString vogais = QStringLiteral("aeiouáéíóúâêôõàü");
@@ -226,7 +227,7 @@ bool FormaDePalavra(QStringView dos) {
             return false;
         if (c == u'õ' && depois != u'e')
             return false;
-        if (c == u'ô' && k == 0 && vogais.contains(depois))
+        if (c == u'ô' && k == 0 && !QStringView(u"nmh").contains(depois))
             return false;
     }
     return true;

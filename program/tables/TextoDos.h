@@ -64,7 +64,8 @@
 //   "Z", "M" ("PEÃA" of "PEÇA", "CABEÃA", "DOENÃA"), "ÃO" before a letter other than "S", "Z"
 //   ("LENÃOL" of "LENÇOL"), "À" after a letter ("etcà" of "etc…"), "Õ" before a letter other
 //   than "E" or closing a word ("Custoõ" of "Custo”" in DOS 860), "Ô" opening a word before a
-//   vowel ("ôalto" of "“alto");
+//   letter other than "N", "M", "H", as every word of the dictionary opening with it does
+//   ("ônibus", "ômega", "ôh"; "ôalto" of "“alto", "ôsonda" of "“sonda");
 // - "Ã" after a vowel ("AÃO" of "AÇO", "SERVIÃO" of "SERVIÇO", "NEBULIZAÃ" of a units line cut at
 //   "NEBULIZAÇ"): Portuguese writes it in "REGIÃO" and "LEÃO", but Windows-1252's "Ç" after a
 //   vowel is in almost every table;

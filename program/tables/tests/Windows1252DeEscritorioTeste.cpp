@@ -392,8 +392,11 @@ protected:
     }
 
     // What is wrong by the truth with the import of a Windows-1252 table: "" where it was stored as
-    // written, without a question.
-    QString gravadaComoEscrita(Tipo tipo, const Tabela& tabela) {
+    // written, without a question. Without the dictionary no word decides a pair both encodings read
+    // as text (an accented capital and a no-break space: "ATÉ" and one is "ATɠ" in UTF-8, "PÓ" and
+    // one "PӠ"): there the file may be asked about, but only offering its Windows-1252 reading and
+    // saying the dictionary is missing, and the answer stores it as written.
+    QString gravadaComoEscrita(Tipo tipo, const Tabela& tabela, bool comDicionario = true) {
         Esvazia();
         dialogos().limpa();
         respondeAVerdade(Codificacao::Cp1252);
@@ -401,8 +404,15 @@ protected:
         dialogos().aoMostrarMensagem = {};
         if (!importou)
             return QStringLiteral("não gravada: ") + dialogos().mensagens().join(u'|');
-        if (perguntaCodificacao().has_value())
-            return QStringLiteral("perguntada: ") + perguntaCodificacao()->first;
+        if (perguntaCodificacao().has_value()) {
+            const QString& pergunta = perguntaCodificacao()->first;
+            const bool soWindows1252SemDicionario =
+                !comDicionario && pergunta.contains(QStringLiteral("Sim: a leitura em Windows-1252.")) &&
+                !pergunta.contains(QStringLiteral("Sim: a leitura em UTF-8")) &&
+                pergunta.contains(QStringLiteral("não está instalado"));
+            if (!soWindows1252SemDicionario)
+                return QStringLiteral("perguntada: ") + pergunta;
+        }
         if (const Tabela g = Guardadas(tipo); g != tabela) {
             for (qsizetype i = 0; i < tabela.size(); ++i)
                 if (g.value(i) != tabela[i])
@@ -424,7 +434,7 @@ protected:
                 semDicionario.emplace(caminho("nenhum/pt_BR"));
             for (const auto& [tipo, tabela] : tabelas) {
                 ++casos;
-                const QString falha = gravadaComoEscrita(tipo, tabela);
+                const QString falha = gravadaComoEscrita(tipo, tabela, comDicionario);
                 if (falha.isEmpty())
                     continue;
                 QStringList linhas;
@@ -476,7 +486,10 @@ TEST_F(Windows1252DeEscritorio, CadaSinalDeEscritorioGravadoComoEscrito) {
 
 // A realistic Windows-1252 table whose bytes decide it (each accent a byte no UTF-8 sequence
 // starts or ends) never waits for the spelling dictionary: imported in a session that has not
-// asked for it, it is stored as written and the dictionary is still not asked for.
+// asked for it, it is stored as written and the dictionary is still not asked for. Only a
+// no-break space glued after a letter may ask for it: DOS reads it as "á", and only the
+// dictionary tells "gaze" and one from DOS's "cuiabá" (the rule of DOS text says so); such a table
+// is stored as written all the same (TabelasReaisGravadasComoEscritas).
 TEST_F(Windows1252DeEscritorio, TabelasReaisNaoPedemODicionario) {
     // Whether a byte pair of the line reads as a character in UTF-8: a table that holds one may
     // need the words (the truth is then not in its bytes alone).
@@ -488,6 +501,12 @@ TEST_F(Windows1252DeEscritorio, TabelasReaisNaoPedemODicionario) {
         }
         return true;
     };
+    const auto espacoFixoAposLetra = [](const QString& c) {
+        for (qsizetype i = 1; i < c.size(); ++i)
+            if (c[i] == QChar(0x00A0) && c[i - 1].isLetter())
+                return true;
+        return false;
+    };
     QStringList falhas;
     int casos = 0;
     for (const Tipo tipo : kTipos)
@@ -495,8 +514,9 @@ TEST_F(Windows1252DeEscritorio, TabelasReaisNaoPedemODicionario) {
             Escolhas e(3200000 + 100 * std::uint32_t(tipo) + semente);
             const Tabela t = TabelaReal(e, tipo);
             if (!std::all_of(t.cbegin(), t.cend(), [&](const Linha& l) {
-                    return std::all_of(l.cbegin(), l.cend(),
-                                       [&](const QString& c) { return soBytesDecidem(ParaCp1252(c)); });
+                    return std::all_of(l.cbegin(), l.cend(), [&](const QString& c) {
+                        return soBytesDecidem(ParaCp1252(c)) && !espacoFixoAposLetra(c);
+                    });
                 }))
                 continue;
             ++casos;
