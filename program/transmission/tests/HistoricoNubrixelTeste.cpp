@@ -568,7 +568,7 @@ QString PorqueSemGravacao(SemGravacao estado, bool proprio) {
 // one plain box says why, that the history was read there, and the way out. The clerk's own file is
 // used where it stands when it can be written (in another owner's folder), left as it was on a
 // read-only disk, and left empty when the pages found no room in it (they all went on in the program
-// folder's). Nothing is ever made in the client folder.
+// folder's). No file is made in the client folder.
 TEST_F(HistoricoSemGravacao, HistoricoLidoNoArquivoDoPrograma) {
     const std::vector<std::string> paginas = PaginasGrandes(Pagina1);
     const std::string todas = paginas[0] + paginas[1] + paginas[2];
