@@ -355,10 +355,11 @@ TEST_F(Historico, NenhumArquivoDeRetornoUtilDizQueNaoLeu) {
 // The client folders the clerk cannot make the return file in: a system-wide installation's folder
 // (0755, of another owner: the test, as root, acts as the user "nobody"; anyone else meets the same in
 // a folder of their own that they may not write in), a read-only mount, a full disk (no room for a new
-// file, and no room for the pages in the clerk's own file emptied there). Made outside the program
+// file, and no room for the pages in the clerk's own file emptied there), a disk with no room left for
+// data (a new file can be made, and holds nothing). Made outside the program
 // folder, with the parameter file `parametros` and, when `proprio`, the clerk's own return file of the
 // version before; the mounts need root, and are undone at the end.
-enum class SemGravacao { OutroDono, SomenteLeitura, DiscoCheio };
+enum class SemGravacao { OutroDono, SomenteLeitura, DiscoCheio, SemEspaco };
 
 const char* NomeSemGravacao(SemGravacao e) {
     switch (e) {
@@ -368,6 +369,8 @@ const char* NomeSemGravacao(SemGravacao e) {
         return "montagem somente de leitura";
     case SemGravacao::DiscoCheio:
         return "disco cheio";
+    case SemGravacao::SemEspaco:
+        return "disco sem espaço, com inodes";
     }
     return "";
 }
@@ -394,8 +397,9 @@ public:
         if (estado != SemGravacao::OutroDono) {
             if (::geteuid() != 0)
                 return "pede root, para montar um tmpfs";
-            const char* opcoes =
-                estado == SemGravacao::DiscoCheio ? "size=64k,nr_inodes=16,mode=0755" : "mode=0755";
+            const char* opcoes = estado == SemGravacao::DiscoCheio  ? "size=64k,nr_inodes=16,mode=0755"
+                                 : estado == SemGravacao::SemEspaco ? "size=64k,mode=0755"
+                                                                    : "mode=0755";
             if (::mount("tmpfs", nome.constData(), "tmpfs", 0, opcoes) != 0)
                 return QString("o tmpfs não pôde ser montado: ") + std::strerror(errno);
             m_montada = true;
@@ -422,8 +426,9 @@ public:
             if (::mount(nullptr, nome.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
                 return QString("o tmpfs não pôde ficar somente de leitura: ") + std::strerror(errno);
             return {};
-        case SemGravacao::DiscoCheio: {
-            // Every page taken, then every inode.
+        case SemGravacao::DiscoCheio:
+        case SemGravacao::SemEspaco: {
+            // Every page taken, then every inode of the full disk.
             QFile enche(pasta() + "enche");
             if (!enche.open(QIODevice::WriteOnly))
                 return "enche";
@@ -431,6 +436,8 @@ public:
             while (enche.write(bloco) == bloco.size() && enche.flush()) {
             }
             enche.close();
+            if (estado == SemGravacao::SemEspaco)
+                return {};
             for (int k = 0; k < 64; ++k) {
                 const int fd = ::open(QFile::encodeName(pasta() + "i" + QString::number(k)).constData(),
                                       O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -524,8 +531,8 @@ protected:
     // the clerk's own file there: the folder made anew beside the program folder, the program folder's
     // return file removed. A row that cannot run here (a mount, without root) is said and passed over.
     void emCadaPasta(const std::function<void(SemGravacao estado, bool proprio)>& linha) {
-        for (const SemGravacao estado :
-             {SemGravacao::OutroDono, SemGravacao::SomenteLeitura, SemGravacao::DiscoCheio})
+        for (const SemGravacao estado : {SemGravacao::OutroDono, SemGravacao::SomenteLeitura,
+                                         SemGravacao::DiscoCheio, SemGravacao::SemEspaco})
             for (const bool proprio : {false, true}) {
                 SCOPED_TRACE(std::string(NomeSemGravacao(estado)) +
                              (proprio ? ", arquivo do atendente" : ", nada"));
@@ -558,23 +565,31 @@ QString PorqueSemGravacao(SemGravacao estado, bool proprio) {
     case SemGravacao::DiscoCheio:
         return proprio ? "não pôde ser gravado (o disco está cheio)."
                        : "não pôde ser feito (o disco está cheio).";
+    case SemGravacao::SemEspaco:
+        return "não pôde ser gravado (o disco está cheio).";
     }
     return {};
 }
 
-// A client folder the clerk cannot make the return file in (another owner's 0755, a read-only mount, a
-// full disk), with nothing at its name or with the clerk's own file of the version before: the history
-// window lists the whole history, read into the program folder's return file (owner-only, the clerk's);
-// one plain box says why, that the history was read there, and the way out. The clerk's own file is
-// used where it stands when it can be written (in another owner's folder), left as it was on a
-// read-only disk, and left empty when the pages found no room in it (they all went on in the program
-// folder's). No file is made in the client folder.
+// A client folder the clerk cannot make the return file in, or write it in (another owner's 0755, a
+// read-only mount, a full disk), with nothing at its name or with the clerk's own file of the version
+// before: the history window lists the whole history, read into the program folder's return file
+// (owner-only, the clerk's); one plain box says why, that the history was read there, and the way out.
+// The clerk's own file is used where it stands when it can be written (in another owner's folder), left
+// as it was on a read-only disk, and left empty when the pages found no room in it (they all went on in
+// the program folder's). No other file is made in the client folder but the one the program could make
+// and not write, left empty.
 TEST_F(HistoricoSemGravacao, HistoricoLidoNoArquivoDoPrograma) {
     const std::vector<std::string> paginas = PaginasGrandes(Pagina1);
     const std::string todas = paginas[0] + paginas[1] + paginas[2];
     const QString alternativo = caminho("qntretorno.xml");
     emCadaPasta([&](SemGravacao estado, bool proprio) {
-        const QStringList antes = QDir(cliente->pasta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const auto entradas = [&] {
+            QStringList l = QDir(cliente->pasta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+            l.sort();
+            return l;
+        };
+        QStringList antes = entradas();
         const teste::Retrato retratoAntes = teste::RetratoDe(cliente->retorno());
         caminhoNubrixel = cliente->pasta();
         respondeComAsPaginas(ConsultaEnviados, paginas);
@@ -592,8 +607,12 @@ TEST_F(HistoricoSemGravacao, HistoricoLidoNoArquivoDoPrograma) {
         EXPECT_EQ(h.aviso(), "");
         EXPECT_EQ(lidoNoUsado.toStdString(), todas);
         const QString porque = PorqueSemGravacao(estado, proprio);
-        const QStringList depois = QDir(cliente->pasta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        EXPECT_EQ(depois, antes) << "nothing made in the client folder";
+        const bool feitoVazio = estado == SemGravacao::SemEspaco && !proprio;
+        if (feitoVazio) {
+            antes << "qntretorno.xml";
+            antes.sort();
+        }
+        EXPECT_EQ(entradas(), antes) << "nothing else made in the client folder";
         if (porque.isEmpty()) {
             EXPECT_EQ(arquivoRetornoNubrixel, cliente->retorno());
             EXPECT_EQ(dialogos().mensagens(), QStringList{});
@@ -604,11 +623,15 @@ TEST_F(HistoricoSemGravacao, HistoricoLidoNoArquivoDoPrograma) {
         EXPECT_EQ(arquivoRetornoNubrixel, alternativo);
         EXPECT_EQ(dialogos().mensagens(), QStringList{caixa(porque, "O histórico foi lido no arquivo ")});
         EXPECT_EQ(teste::ModoArquivo(alternativo), 0600);
+        if (feitoVazio) {
+            EXPECT_EQ(teste::RetratoDe(cliente->retorno()).bytes, QByteArray());
+        }
         if (!proprio)
             return;
         const teste::Retrato retratoDepois = teste::RetratoDe(cliente->retorno());
         EXPECT_EQ(retratoDepois.ino, retratoAntes.ino);
-        EXPECT_EQ(retratoDepois.bytes, estado == SemGravacao::DiscoCheio ? QByteArray() : retratoAntes.bytes)
+        EXPECT_EQ(retratoDepois.bytes,
+                  estado == SemGravacao::SomenteLeitura ? retratoAntes.bytes : QByteArray())
             << "no part of a list left in the clerk's own file";
     });
 }
