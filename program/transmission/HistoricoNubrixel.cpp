@@ -16,6 +16,7 @@
 #include "program/transmission/PonteNubrixel.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -56,80 +57,45 @@ QString OQueEstaLa(const QString& arquivo, const struct stat& st, int erro) {
     return oque;
 }
 
-// A return file that cannot be made where nothing stands in its way (its folder missing or not
-// writable, a full disk): the history is not read, and the clerk is told where and why.
-[[noreturn]] void RecusaArquivoRetorno(const QString& arquivo, int erro) {
-    throw Erro(RecusaExplicada, QStringLiteral("O histórico de transmissões não pôde ser lido: o arquivo ") +
-                                    arquivo + QStringLiteral(", onde ele é gravado, não pôde ser feito (") +
-                                    TextoCausa(erro) + QStringLiteral(")."));
-}
-
-// A query's pages, written into the return file and read back from it through one opening, so that
-// what is read is what was written.
-class ArquivoRetorno {
-public:
-    ArquivoRetorno(QString caminho, int fd) : m_caminho(std::move(caminho)), m_fd(fd) {}
-    ~ArquivoRetorno() { ::close(m_fd); }
-    ArquivoRetorno(const ArquivoRetorno&) = delete;
-    ArquivoRetorno& operator=(const ArquivoRetorno&) = delete;
-
-    const QString& caminho() const { return m_caminho; }
-    void acrescenta(const QByteArray& bytes) {
-        for (qsizetype feito = 0; feito < bytes.size();) {
-            const ssize_t n = ::write(m_fd, bytes.constData() + feito, size_t(bytes.size() - feito));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                falha(n < 0 ? errno : EIO);
-            feito += n;
-        }
-    }
-    QByteArray conteudo() const {
-        QByteArray r;
-        char bloco[65536];
-        for (off_t pos = 0;;) {
-            const ssize_t n = ::pread(m_fd, bloco, sizeof bloco, pos);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                falha(errno);
-            if (n == 0)
-                return r;
-            r.append(bloco, n);
-            pos += n;
-        }
-    }
-
-private:
-    [[noreturn]] void falha(int erro) const {
-        throw Erro(RecusaExplicada,
-                   QStringLiteral("O histórico de transmissões não pôde ser lido: o arquivo ") + m_caminho +
-                       QStringLiteral(", onde ele é gravado, falhou (") + TextoCausa(erro) +
-                       QStringLiteral(")."));
-    }
-    QString m_caminho;
-    int m_fd;
-};
-
 // Taking the name `arquivo` for a query's pages: the file, emptied and open for reading and writing,
-// or what stands there that the program neither uses nor takes the name from.
+// or why it cannot be used.
 struct LugarRetorno {
     int fd = -1;
     QString impedimento;    // words that follow the path
-    bool doUsuario = false; // what stands there is the user's own (a folder of theirs, say)
+    bool algoLa = false;    // something stands at the name, and is left as it was
+    bool doUsuario = false; // what stands there is the user's own, in a folder the user may change
 };
+
+// Whether the user may take away the entry at `arquivo` themselves: their own, in a folder they may
+// write in (a read-only disk or another user's folder is not).
+bool UsuarioPodeTirar(const QString& arquivo, const struct stat& st) {
+    if (st.st_uid != ::geteuid())
+        return false;
+    const QByteArray pasta = QFile::encodeName(QFileInfo(arquivo).absolutePath());
+    return ::faccessat(AT_FDCWD, pasta.constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+LugarRetorno AlgoLa(const QString& arquivo, const struct stat& st, int erro) {
+    return {-1, OQueEstaLa(arquivo, st, erro), true, UsuarioPodeTirar(arquivo, st)};
+}
+
+LugarRetorno NaoFeito(int erro) {
+    return {-1, QStringLiteral("não pôde ser feito (") + TextoCausa(erro) + QStringLiteral(")."), false,
+            false};
+}
 
 // Only the user's own regular file of one name is emptied where it stands, and made owner-only. The
 // user's own entry of any other kind (a link, a FIFO, a second name of a file) loses the name, and a new
 // file is made owner-only whatever the umask. What is another user's, whatever it is, and what the name
 // cannot be taken from (a folder), is never opened, written, emptied nor removed: it stays exactly as it
-// was. Nothing there and no file can be made (a folder missing or not writable, a full disk): refused.
+// was. A file that cannot be made there (a folder missing, read-only or another user's, a full disk) is
+// told as such. Raises nothing.
 LugarRetorno TomaLugarRetorno(const QString& arquivo) {
     const QByteArray nome = QFile::encodeName(arquivo);
     struct stat st {};
     if (::lstat(nome.constData(), &st) == 0) {
         if (st.st_uid != ::geteuid())
-            return {-1, OQueEstaLa(arquivo, st, 0), false};
+            return AlgoLa(arquivo, st, 0);
         if (S_ISREG(st.st_mode) && st.st_nlink == 1) {
             const int fd = ::open(nome.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
             if (fd >= 0) {
@@ -138,38 +104,38 @@ LugarRetorno TomaLugarRetorno(const QString& arquivo) {
                 if (::fstat(fd, &aberto) != 0 || aberto.st_dev != st.st_dev || aberto.st_ino != st.st_ino ||
                     !S_ISREG(aberto.st_mode) || aberto.st_uid != ::geteuid() || aberto.st_nlink != 1) {
                     ::close(fd);
-                    return {-1, QStringLiteral("mudou enquanto era aberto."), false};
+                    return {-1, QStringLiteral("mudou enquanto era aberto."), true, false};
                 }
                 if (::ftruncate(fd, 0) == 0 && ::fchmod(fd, 0600) == 0)
-                    return {fd, {}, false};
+                    return {fd, {}, false, false};
                 const int erro = errno;
                 ::close(fd);
-                return {-1, OQueEstaLa(arquivo, st, erro), true};
+                return AlgoLa(arquivo, st, erro);
             }
         }
         // The user's own entry that is no file of one name, or a file of theirs that cannot be opened.
         if (::unlink(nome.constData()) != 0 && errno != ENOENT)
-            return {-1, OQueEstaLa(arquivo, st, errno), true};
+            return AlgoLa(arquivo, st, errno);
     } else if (errno != ENOENT) {
-        RecusaArquivoRetorno(arquivo, errno);
+        return NaoFeito(errno);
     }
     const int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         const int erro = errno;
         // Something put there meanwhile: told as what it is, and left as it is.
         if (erro == EEXIST && ::lstat(nome.constData(), &st) == 0)
-            return {-1, OQueEstaLa(arquivo, st, erro), st.st_uid == ::geteuid()};
-        RecusaArquivoRetorno(arquivo, erro);
+            return AlgoLa(arquivo, st, erro);
+        return NaoFeito(erro);
     }
     if (::fchmod(fd, 0600) != 0) {
         const int erro = errno;
         ::close(fd);
-        RecusaArquivoRetorno(arquivo, erro);
+        return NaoFeito(erro);
     }
-    return {fd, {}, false};
+    return {fd, {}, false, false};
 }
 
-// Where the history goes when its name in the client folder is not the program's to use: the program
+// Where the history goes when the client folder's return file cannot be made or used: the program
 // folder, which is the user's own.
 QString ArquivoRetornoAlternativo() {
     return ComBarra(caminhoAplicacao) + QStringLiteral("qntretorno.xml");
@@ -182,41 +148,150 @@ QString SaidaPastaPropria(bool doUsuario) {
                           "Nubrixel'.");
 }
 
-// The return file of the client folder `arquivo`, emptied, or, when what stands at its name is not the
-// program's to use, the one of the program folder: the history is read whatever stands there, and what
-// stands there stays exactly as it was, told once in the clerk's work in a plain box. Raises
-// RecusaExplicada when neither can be used.
-std::unique_ptr<ArquivoRetorno> AbreArquivoRetorno(const QString& arquivo) {
-    const LugarRetorno lugar = TomaLugarRetorno(arquivo);
-    if (lugar.fd >= 0)
-        return std::make_unique<ArquivoRetorno>(arquivo, lugar.fd);
-    const QString desteLugar = QStringLiteral("O arquivo do histórico de transmissões ") + arquivo +
-                               QLatin1Char(' ') + lugar.impedimento +
-                               QStringLiteral(" O programa não grava nada nele nem no lugar dele, e ele "
-                                              "continua como estava");
-    const QString alternativo = ArquivoRetornoAlternativo();
-    const QString naoLido = QStringLiteral(" O histórico de transmissões não pôde ser lido. ");
-    if (alternativo == arquivo)
-        throw Erro(RecusaExplicada,
-                   desteLugar + QLatin1Char('.') + naoLido + SaidaPastaPropria(lugar.doUsuario));
-    LugarRetorno outro;
-    try {
-        outro = TomaLugarRetorno(alternativo);
-    } catch (const Erro& e) {
-        throw Erro(RecusaExplicada, desteLugar + QStringLiteral(". ") + e.descricao() + QLatin1Char(' ') +
-                                        SaidaPastaPropria(lugar.doUsuario));
-    }
-    if (outro.fd < 0)
-        throw Erro(RecusaExplicada,
-                   desteLugar + QStringLiteral(". O arquivo ") + alternativo +
-                       QStringLiteral(", onde o programa o leria, também não pôde ser usado: "
-                                      "ele ") +
-                       outro.impedimento + QStringLiteral(" Nada foi gravado nele.") + naoLido +
-                       SaidaPastaPropria(lugar.doUsuario));
-    AvisoExplicado(desteLugar + QStringLiteral(". O histórico foi lido no arquivo ") + alternativo +
-                   QStringLiteral(", que é só seu. ") + SaidaPastaPropria(lugar.doUsuario));
-    return std::make_unique<ArquivoRetorno>(alternativo, outro.fd);
+// Whether a run of a query brought the whole list: the service ended it, or had nothing to list.
+bool ConsultaInteira(const ResultadoConsulta& r) {
+    return !r.limite && (r.codigo == 1 || (r.codigo == SemRegistros && r.respondidos == 0));
 }
+
+// A query's pages, written into the return file and read back from it through one opening, so that
+// what is read is what was written. The client folder's file, emptied; or, whenever that one cannot be
+// made, used or written (what stands at its name is not the program's to use, the folder is not the
+// user's to write in, a read-only or full disk), the program folder's: the history is read all the
+// same, what stood there stays as it was, and a plain box tells it once the query has run.
+class ArquivoRetorno {
+public:
+    // Raises RecusaExplicada when neither file can be used.
+    explicit ArquivoRetorno(const QString& arquivo) : m_cliente(arquivo) {
+        const LugarRetorno lugar = TomaLugarRetorno(arquivo);
+        if (lugar.fd >= 0) {
+            m_caminho = arquivo;
+            m_fd = lugar.fd;
+            return;
+        }
+        usaAlternativo(lugar);
+    }
+    ~ArquivoRetorno() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ArquivoRetorno(const ArquivoRetorno&) = delete;
+    ArquivoRetorno& operator=(const ArquivoRetorno&) = delete;
+
+    const QString& caminho() const { return m_caminho; }
+    void acrescenta(const QByteArray& bytes) {
+        if (const int erro = escreve(bytes)) {
+            trocaOuFalha(erro, QStringLiteral("não pôde ser gravado"));
+            acrescenta(bytes);
+            return;
+        }
+        m_escrito.append(bytes);
+    }
+    QByteArray conteudo() {
+        QByteArray r;
+        char bloco[65536];
+        for (off_t pos = 0;;) {
+            const ssize_t n = ::pread(m_fd, bloco, sizeof bloco, pos);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                trocaOuFalha(errno, QStringLiteral("não pôde ser lido"));
+                return conteudo();
+            }
+            if (n == 0)
+                return r;
+            r.append(bloco, n);
+            pos += n;
+        }
+    }
+    // Once the query has run: when the program folder's file was used, a plain box says why, what the
+    // query brought into it, and the way out, once in the clerk's work.
+    void avisa(const ResultadoConsulta& r) const {
+        if (m_desteLugar.isEmpty())
+            return;
+        const QString onde = m_caminho + QStringLiteral(", que é só seu.");
+        const QString lido =
+            ConsultaInteira(r) ? QStringLiteral("O histórico foi lido no arquivo ") + onde
+            : r.respondidos > 0
+                ? QStringLiteral(
+                      "O servidor não enviou o histórico inteiro; o que veio foi lido no arquivo ") +
+                      onde
+                : QStringLiteral(
+                      "A consulta ao servidor não trouxe o histórico; quando trouxer, ele será lido "
+                      "no arquivo ") +
+                      onde;
+        AvisoExplicado(m_desteLugar + QLatin1Char(' ') + lido + QLatin1Char(' ') +
+                       SaidaPastaPropria(m_doUsuario));
+    }
+
+private:
+    // 0, or the cause of a failed write.
+    int escreve(const QByteArray& bytes) {
+        for (qsizetype feito = 0; feito < bytes.size();) {
+            const ssize_t n = ::write(m_fd, bytes.constData() + feito, size_t(bytes.size() - feito));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return n < 0 ? errno : ENOSPC;
+            feito += n;
+        }
+        return 0;
+    }
+    // The client folder's file failed (`oque`, for `erro`): the pages written so far go on in the
+    // program folder's, and the client's, which is the user's own, is left empty. The program folder's
+    // failing: refused.
+    void trocaOuFalha(int erro, const QString& oque) {
+        const QString causa = QStringLiteral(" (") + TextoCausa(erro) + QStringLiteral(").");
+        if (!m_desteLugar.isEmpty())
+            recusa(oque + causa, false);
+        if (m_caminho == ArquivoRetornoAlternativo())
+            throw Erro(RecusaExplicada,
+                       QStringLiteral("O histórico de transmissões não pôde ser lido: o arquivo ") +
+                           m_caminho + QStringLiteral(", onde ele é gravado, falhou") + causa);
+        // Left empty, so that it holds no part of a list; a failure here leaves it as the query left it.
+        const int vazio = ::ftruncate(m_fd, 0);
+        static_cast<void>(vazio);
+        ::close(m_fd);
+        m_fd = -1;
+        usaAlternativo({-1, oque + causa, false, false});
+        if (const int e = escreve(m_escrito))
+            trocaOuFalha(e, QStringLiteral("não pôde ser gravado"));
+    }
+    void usaAlternativo(const LugarRetorno& lugar) {
+        m_desteLugar =
+            QStringLiteral("O arquivo do histórico de transmissões ") + m_cliente + QLatin1Char(' ') +
+            lugar.impedimento +
+            (lugar.algoLa ? QStringLiteral(" O programa não grava nada nele nem no lugar dele, e ele "
+                                           "continua como estava.")
+                          : QString());
+        m_doUsuario = lugar.doUsuario;
+        const QString alternativo = ArquivoRetornoAlternativo();
+        if (alternativo == m_cliente)
+            throw Erro(RecusaExplicada, m_desteLugar +
+                                            QStringLiteral(" O histórico de transmissões não pôde ser "
+                                                           "lido. ") +
+                                            SaidaPastaPropria(m_doUsuario));
+        const LugarRetorno outro = TomaLugarRetorno(alternativo);
+        m_caminho = alternativo;
+        if (outro.fd < 0)
+            recusa(outro.impedimento, outro.algoLa);
+        m_fd = outro.fd;
+    }
+    [[noreturn]] void recusa(const QString& impedimento, bool algoLa) const {
+        throw Erro(RecusaExplicada,
+                   m_desteLugar + QStringLiteral(" O arquivo ") + m_caminho +
+                       QStringLiteral(", onde o programa o leria, também não pôde ser usado: ele ") +
+                       impedimento + (algoLa ? QStringLiteral(" Nada foi gravado nele.") : QString()) +
+                       QStringLiteral(" O histórico de transmissões não pôde ser lido. ") +
+                       SaidaPastaPropria(m_doUsuario));
+    }
+
+    QString m_cliente; // the client folder's return file
+    QString m_caminho; // the file in use
+    int m_fd = -1;
+    QByteArray m_escrito; // what the query wrote so far
+    QString m_desteLugar; // why the client folder's file is not used; empty while it is
+    bool m_doUsuario = false;
+};
 
 QString Dica() {
     return QStringLiteral(
@@ -286,7 +361,7 @@ ResultadoConsulta ConsultaNoArquivoRetorno(const QString& nome, QByteArray* lido
     QByteArray dados = Cp(MontaDadosConsultaNubrixel(nome, tamanho));
     dados.append('\0');
     // The return file follows the client folder in use, not the one of the start-up.
-    const std::unique_ptr<ArquivoRetorno> arquivo = AbreArquivoRetorno(ArquivoRetornoAtual());
+    const auto arquivo = std::make_unique<ArquivoRetorno>(ArquivoRetornoAtual());
     arquivoRetornoNubrixel = arquivo->caminho();
 
     const QByteArray usuario = Cp(Pad(sCodigoUsuarioPadrao + QStringLiteral("  "), 14));
@@ -294,9 +369,10 @@ ResultadoConsulta ConsultaNoArquivoRetorno(const QString& nome, QByteArray* lido
     const QByteArray nomeTransacao = Cp(Pad(nome, 40));
     ResultadoConsulta r;
     int32_t continuacao = 0;
-    JanelaPedidosServidor janela(nome == QLatin1String(ConsultaPendentes)
-                                     ? QStringLiteral("Nubrixel consultando os arquivos a receber")
-                                     : QStringLiteral("Nubrixel consultando o histórico"));
+    std::optional<JanelaPedidosServidor> janela;
+    janela.emplace(nome == QLatin1String(ConsultaPendentes)
+                       ? QStringLiteral("Nubrixel consultando os arquivos a receber")
+                       : QStringLiteral("Nubrixel consultando o histórico"));
     do {
         // A service that never clears its flag would hold the caller and grow the return file
         // without end.
@@ -324,8 +400,12 @@ ResultadoConsulta ConsultaNoArquivoRetorno(const QString& nome, QByteArray* lido
         // A continuation carries the reply back as it came.
         tamanho = tam;
     } while (continuacao != 0);
+    janela.reset();
     if (lido)
         *lido = arquivo->conteudo();
+    // The pages may have gone on in the program folder's file.
+    arquivoRetornoNubrixel = arquivo->caminho();
+    arquivo->avisa(r);
     return r;
 }
 

@@ -53,11 +53,14 @@ struct ResultadoConsulta {
 // Runs the query `nome` into the return file, asking page after page while the service says there
 // is more, LimitePaginasConsulta pages at most; a failed request ends the run. The return file is the
 // client folder's, emptied (the user's own regular file of one name, narrowed to owner-only) or made
-// anew owner-only; when what stands at its name is not the program's to use (another user's file,
-// FIFO or link, a folder), it stays exactly as it was, the pages go to the program folder's return
-// file instead, and a plain box says what stands there and the way out, once in the clerk's work.
-// arquivoRetornoNubrixel names the file written. Raises RecusaExplicada, worded for the clerk, when no
-// return file can be used or written (the client folder missing, a full disk); shows nothing else.
+// anew owner-only. Whenever that one cannot be made, used or written (another user's file, FIFO or
+// link, a folder at its name; a client folder the user may not write in, missing, on a read-only or a
+// full disk, before or during the query), what stands there stays exactly as it was (the user's own
+// file written in part is left empty), the pages go to the program folder's return file instead, and
+// once the query has run a plain box says why, what the query brought ("O histórico foi lido no
+// arquivo ..." only when the whole list came) and the way out, once in the clerk's work.
+// arquivoRetornoNubrixel names the file written. Raises RecusaExplicada, worded for the clerk, when
+// neither return file can be used or written; shows nothing else.
 ResultadoConsulta ConsultaNubrixel(const QString& nome);
 
 // One record of the history: its elements as they came, without surrounding blanks;

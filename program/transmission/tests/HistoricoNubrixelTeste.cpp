@@ -3,24 +3,35 @@
 // reception of the pending files.
 #include "plataforma/Arquivos.h"
 #include "plataforma/Texto.h"
+#include "program/core/ContadorGerenciador.h"
 #include "program/core/Globais.h"
+#include "program/core/MarcadorCritica.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/HistoricoNubrixel.h"
 #include "program/transmission/PonteNubrixel.h"
+#include "program/transmission/TransmissaoArquivo.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
 #include "testsupport/ModoDono.h"
+#include "testsupport/PastasTeste.h"
 #include "testsupport/SemLeitura.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <iostream>
 #include <random>
+
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -341,6 +352,415 @@ TEST_F(Historico, NenhumArquivoDeRetornoUtilDizQueNaoLeu) {
     QDir(alternativo).removeRecursively();
 }
 
+// The client folders the clerk cannot make the return file in: a system-wide installation's folder
+// (0755, of another owner: the test, as root, acts as the user "nobody"; anyone else meets the same in
+// a folder of their own that they may not write in), a read-only mount, a full disk (no room for a new
+// file, and no room for the pages in the clerk's own file emptied there), a disk with no room left for
+// data (a new file can be made, and holds nothing). Made outside the program
+// folder, with the parameter file `parametros` and, when `proprio`, the clerk's own return file of the
+// version before; the mounts need root, and are undone at the end.
+enum class SemGravacao { OutroDono, SomenteLeitura, DiscoCheio, SemEspaco };
+
+const char* NomeSemGravacao(SemGravacao e) {
+    switch (e) {
+    case SemGravacao::OutroDono:
+        return "pasta de outro dono, 0755";
+    case SemGravacao::SomenteLeitura:
+        return "montagem somente de leitura";
+    case SemGravacao::DiscoCheio:
+        return "disco cheio";
+    case SemGravacao::SemEspaco:
+        return "disco sem espaço, com inodes";
+    }
+    return "";
+}
+
+class PastaSemGravacao {
+public:
+    explicit PastaSemGravacao(QString pasta) : m_pasta(std::move(pasta)) {}
+    ~PastaSemGravacao() {
+        if (m_montada)
+            ::umount2(QFile::encodeName(m_pasta).constData(), MNT_DETACH);
+        QDir(m_pasta).removeRecursively();
+    }
+    PastaSemGravacao(const PastaSemGravacao&) = delete;
+    PastaSemGravacao& operator=(const PastaSemGravacao&) = delete;
+
+    // The client folder, with its "/".
+    QString pasta() const { return m_pasta + QLatin1Char('/'); }
+    QString retorno() const { return pasta() + "qntretorno.xml"; }
+    // Empty when made so; otherwise why the row cannot run here.
+    QString prepara(SemGravacao estado, const QByteArray& parametros, bool proprio) {
+        const QByteArray nome = QFile::encodeName(m_pasta);
+        if (!QDir().mkpath(m_pasta))
+            return "a pasta não pôde ser feita";
+        if (estado != SemGravacao::OutroDono) {
+            if (::geteuid() != 0)
+                return "pede root, para montar um tmpfs";
+            const char* opcoes = estado == SemGravacao::DiscoCheio  ? "size=64k,nr_inodes=16,mode=0755"
+                                 : estado == SemGravacao::SemEspaco ? "size=64k,mode=0755"
+                                                                    : "mode=0755";
+            if (::mount("tmpfs", nome.constData(), "tmpfs", 0, opcoes) != 0)
+                return QString("o tmpfs não pôde ser montado: ") + std::strerror(errno);
+            m_montada = true;
+        }
+        const auto grava = [&](const QString& arquivo, const QByteArray& bytes) {
+            QFile f(pasta() + arquivo);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        if (!grava("NubrixelAutoParms.xml", parametros) ||
+            (proprio && !grava("qntretorno.xml", "de antes\r\n")))
+            return "os arquivos da pasta não puderam ser gravados";
+        const QByteArray retornoNome = QFile::encodeName(retorno());
+        if (proprio && ::chmod(retornoNome.constData(), 0644) != 0)
+            return "chmod";
+        switch (estado) {
+        case SemGravacao::OutroDono:
+            if (::geteuid() != 0)
+                return ::chmod(nome.constData(), 0555) == 0 ? QString() : "chmod";
+            if (::chmod(nome.constData(), 0755) != 0 ||
+                (proprio && ::chown(retornoNome.constData(), teste::OutroUsuario, teste::OutroGrupo) != 0))
+                return "chown";
+            return {};
+        case SemGravacao::SomenteLeitura:
+            if (::mount(nullptr, nome.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                return QString("o tmpfs não pôde ficar somente de leitura: ") + std::strerror(errno);
+            return {};
+        case SemGravacao::DiscoCheio:
+        case SemGravacao::SemEspaco: {
+            // Every page taken, then every inode of the full disk.
+            QFile enche(pasta() + "enche");
+            if (!enche.open(QIODevice::WriteOnly))
+                return "enche";
+            const QByteArray bloco(4096, 'x');
+            while (enche.write(bloco) == bloco.size() && enche.flush()) {
+            }
+            enche.close();
+            if (estado == SemGravacao::SemEspaco)
+                return {};
+            for (int k = 0; k < 64; ++k) {
+                const int fd = ::open(QFile::encodeName(pasta() + "i" + QString::number(k)).constData(),
+                                      O_WRONLY | O_CREAT | O_EXCL, 0644);
+                if (fd < 0)
+                    return errno == ENOSPC ? QString() : "inode";
+                ::close(fd);
+            }
+            return "os inodes não acabaram";
+        }
+        }
+        return {};
+    }
+
+private:
+    QString m_pasta;
+    bool m_montada = false;
+};
+
+// Three pages of a history whose records fill some three thousand characters each: the first fits the
+// page the clerk's own file frees when emptied on a full disk, the next does not.
+std::vector<std::string> PaginasGrandes(const std::string& primeiro) {
+    std::vector<std::string> paginas;
+    for (int p = 0; p < 3; ++p) {
+        std::string pagina = p == 0 ? primeiro : std::string();
+        for (int k = 0; k < 12; ++k) {
+            const std::string rot = std::to_string(20000000 + p * 100 + k);
+            const std::string nome = "SMHA" + std::to_string(p * 100 + k) + ".075";
+            pagina +=
+                Registro(rot.c_str(), "01/12/2026", "10:00:00", nome.c_str(), "R", "10", "ABCDEFGHIJKLMNOP");
+        }
+        paginas.push_back(pagina);
+    }
+    return paginas;
+}
+
+class HistoricoSemGravacao : public teste::AmbienteTransmissao {
+protected:
+    void SetUp() override {
+        AmbienteTransmissao::SetUp();
+        preparaClienteValidado();
+        parametros = leArquivo("nubrixel/NubrixelAutoParms.xml");
+    }
+    void TearDown() override {
+        caminhoNubrixel = caminho("nubrixel/");
+        cliente.reset();
+        AmbienteTransmissao::TearDown();
+    }
+    // The server answers every query `consulta` with `paginas`, from the first again at each query.
+    void respondeComAsPaginas(const QString& consulta, std::vector<std::string> paginas) {
+        auto n = std::make_shared<std::size_t>(0);
+        servidor->DefineTratador([this, consulta, paginas, n](const Pedido& p) {
+            if (p.Nome() != consulta.toStdString())
+                return catalogo(p);
+            const std::size_t i = (*n)++ % paginas.size();
+            return Pagina(p, paginas[i], i + 1 < paginas.size());
+        });
+    }
+    // The words of the box before the way out: the client folder's file, why it is not used, what the
+    // query read into the program folder's.
+    QString caixa(const QString& porque, const QString& lido) const {
+        return "O arquivo do histórico de transmissões " + cliente->retorno() + " " + porque + " " + lido +
+               caminho("qntretorno.xml") + ", que é só seu. Escolha " + SaidaPastaPropria;
+    }
+    // Runs `f` as the clerk the state needs: the user "nobody" for another owner's folder when the test
+    // runs as root, else as it is.
+    // The short transfer folders, outside the program folder, are given to that user meanwhile.
+    void comoAtendente(SemGravacao estado, const std::function<void()>& f) {
+        if (estado != SemGravacao::OutroDono) {
+            f();
+            return;
+        }
+        // The fake server runs in this process: its folder too.
+        const QStringList fora{pastaCurta, QString::fromStdString(servidor->PastaArquivos())};
+        const auto da = [&fora](uid_t uid, gid_t gid) {
+            if (::geteuid() != 0)
+                return;
+            for (const QString& raiz : fora) {
+                ::lchown(QFile::encodeName(raiz).constData(), uid, gid);
+                QDirIterator it(raiz, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                QDirIterator::Subdirectories);
+                while (it.hasNext())
+                    ::lchown(QFile::encodeName(it.next()).constData(), uid, gid);
+            }
+        };
+        da(teste::OutroUsuario, teste::OutroGrupo);
+        const bool rodou = teste::ComoOutroUsuario(pasta(), f);
+        da(0, 0);
+        ASSERT_TRUE(rodou);
+    }
+    // Runs `linha` for each state of the client folder, with nothing at the return file's name and with
+    // the clerk's own file there: the folder made anew beside the program folder, the program folder's
+    // return file removed. A row that cannot run here (a mount, without root) is said and passed over.
+    void emCadaPasta(const std::function<void(SemGravacao estado, bool proprio)>& linha) {
+        for (const SemGravacao estado : {SemGravacao::OutroDono, SemGravacao::SomenteLeitura,
+                                         SemGravacao::DiscoCheio, SemGravacao::SemEspaco})
+            for (const bool proprio : {false, true}) {
+                SCOPED_TRACE(std::string(NomeSemGravacao(estado)) +
+                             (proprio ? ", arquivo do atendente" : ", nada"));
+                cliente = std::make_unique<PastaSemGravacao>(
+                    QFileInfo(QDir::cleanPath(pasta())).absolutePath() + "/sistema");
+                QFile::remove(caminho("qntretorno.xml"));
+                if (const QString porque = cliente->prepara(estado, parametros, proprio); !porque.isEmpty()) {
+                    ASSERT_NE(::geteuid(), 0u) << porque.toStdString();
+                    std::cout << "não rodou aqui: " << porque.toStdString() << "\n";
+                    continue;
+                }
+                linha(estado, proprio);
+            }
+    }
+    QByteArray parametros;
+    std::unique_ptr<PastaSemGravacao> cliente;
+};
+
+// Why each state keeps the client folder's return file from being made or used, as the box says it;
+// empty where the clerk's own file is used where it stands.
+QString PorqueSemGravacao(SemGravacao estado, bool proprio) {
+    switch (estado) {
+    case SemGravacao::OutroDono:
+        return proprio ? QString() : "não pôde ser feito (não há permissão de gravação).";
+    case SemGravacao::SomenteLeitura:
+        return proprio
+                   ? "não pode ser usado (o disco é somente de leitura). O programa não grava nada nele nem "
+                     "no lugar dele, e ele continua como estava."
+                   : "não pôde ser feito (o disco é somente de leitura).";
+    case SemGravacao::DiscoCheio:
+        return proprio ? "não pôde ser gravado (o disco está cheio)."
+                       : "não pôde ser feito (o disco está cheio).";
+    case SemGravacao::SemEspaco:
+        return "não pôde ser gravado (o disco está cheio).";
+    }
+    return {};
+}
+
+// A client folder the clerk cannot make the return file in, or write it in (another owner's 0755, a
+// read-only mount, a full disk), with nothing at its name or with the clerk's own file of the version
+// before: the history window lists the whole history, read into the program folder's return file
+// (owner-only, the clerk's); one plain box says why, that the history was read there, and the way out.
+// The clerk's own file is used where it stands when it can be written (in another owner's folder), left
+// as it was on a read-only disk, and left empty when the pages found no room in it (they all went on in
+// the program folder's). No other file is made in the client folder but the one the program could make
+// and not write, left empty.
+TEST_F(HistoricoSemGravacao, HistoricoLidoNoArquivoDoPrograma) {
+    const std::vector<std::string> paginas = PaginasGrandes(Pagina1);
+    const std::string todas = paginas[0] + paginas[1] + paginas[2];
+    const QString alternativo = caminho("qntretorno.xml");
+    emCadaPasta([&](SemGravacao estado, bool proprio) {
+        const auto entradas = [&] {
+            QStringList l = QDir(cliente->pasta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+            l.sort();
+            return l;
+        };
+        QStringList antes = entradas();
+        const teste::Retrato retratoAntes = teste::RetratoDe(cliente->retorno());
+        caminhoNubrixel = cliente->pasta();
+        respondeComAsPaginas(ConsultaEnviados, paginas);
+        dialogos().limpa();
+        LimpaContextoErro();
+        HistoricoNubrixel h;
+        QByteArray lidoNoUsado;
+        comoAtendente(estado, [&] {
+            Tenta("Consulta", [&] { h.ConsultaHistoricoNubrixel("e", true); });
+            lidoNoUsado = LeArquivo(arquivoRetornoNubrixel);
+        });
+        for (const auto& e : dialogos().exibidas())
+            EXPECT_EQ(e.tipo, teste::Exibicao::Mensagem) << "never the error window";
+        EXPECT_EQ(h.arquivos().size(), 38) << "the whole history listed";
+        EXPECT_EQ(h.aviso(), "");
+        EXPECT_EQ(lidoNoUsado.toStdString(), todas);
+        const QString porque = PorqueSemGravacao(estado, proprio);
+        const bool feitoVazio = estado == SemGravacao::SemEspaco && !proprio;
+        if (feitoVazio) {
+            antes << "qntretorno.xml";
+            antes.sort();
+        }
+        EXPECT_EQ(entradas(), antes) << "nothing else made in the client folder";
+        if (porque.isEmpty()) {
+            EXPECT_EQ(arquivoRetornoNubrixel, cliente->retorno());
+            EXPECT_EQ(dialogos().mensagens(), QStringList{});
+            EXPECT_EQ(teste::RetratoDe(cliente->retorno()).ino, retratoAntes.ino);
+            EXPECT_FALSE(QFile::exists(alternativo));
+            return;
+        }
+        EXPECT_EQ(arquivoRetornoNubrixel, alternativo);
+        EXPECT_EQ(dialogos().mensagens(), QStringList{caixa(porque, "O histórico foi lido no arquivo ")});
+        EXPECT_EQ(teste::ModoArquivo(alternativo), 0600);
+        if (feitoVazio) {
+            EXPECT_EQ(teste::RetratoDe(cliente->retorno()).bytes, QByteArray());
+        }
+        if (!proprio)
+            return;
+        const teste::Retrato retratoDepois = teste::RetratoDe(cliente->retorno());
+        EXPECT_EQ(retratoDepois.ino, retratoAntes.ino);
+        EXPECT_EQ(retratoDepois.bytes,
+                  estado == SemGravacao::SomenteLeitura ? retratoAntes.bytes : QByteArray())
+            << "no part of a list left in the clerk's own file";
+    });
+}
+
+// The same client folders at a press whose counter the program stored itself (041), where another
+// computer of the provider sent 042 that day: the history is read in the program folder's return file,
+// the box says so, and the press sends 043, once; the number another computer sent never goes again.
+TEST_F(HistoricoSemGravacao, PressaoPassaDoNumeroDeOutroComputador) {
+    const QString conta = pastaSMH + "SMH00123.035";
+    const auto base = [](const char* n) { return sCodigoUsuarioPadrao + sCodigoNubrixel + n + "121226"; };
+    sTipoArquivoTransmissao = "035";
+    emCadaPasta([&](SemGravacao estado, bool proprio) {
+        GravaArquivoAtomico(conta,
+                            teste::CabecalhoTransmissao() + teste::NotaTransmissao() +
+                                teste::ExameTransmissao("01", "0000000012345", "FULANO", "laudo.pdf") +
+                                teste::ExameTransmissao("01", "0000000012345", "FULANO", "laudo2.pdf"));
+        GravaArquivoAtomico(caminhoPDF + "laudo.pdf", QByteArray(2000, 'a'));
+        GravaArquivoAtomico(caminhoPDF + "laudo2.pdf", QByteArray(3000, 'b'));
+        CriaMarcador(conta, "035", IdentidadeDe(conta));
+        contadorNubrixel = "41";
+        gravaGerenciador();
+        ConfirmaContador();
+        ASSERT_FALSE(ContadorIncerto());
+        esqueceEnviados();
+        // The other computer's 042, and the month's returns received: more than the page the clerk's own
+        // file frees when emptied on a full disk.
+        historico.extras = {
+            ("<Rot>00000001</Rot><ArqDest>SMHD" + base("042") + ".035</ArqDest><Modo>E</Modo>")
+                .toStdString()};
+        for (const std::string& pagina : PaginasGrandes({}))
+            historico.extras.push_back(pagina);
+        restauraServidor();
+        caminhoNubrixel = cliente->pasta();
+        const std::size_t inicio = servidor->Enviados().size();
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK).responde(Resposta::OK);
+        LimpaContextoErro();
+        FimTransmissaoArquivo fim = FimTransmissaoArquivo::Recusada;
+        comoAtendente(estado, [&] { fim = TransmiteArquivoSMH(conta, pastaSMH); });
+        caminhoNubrixel = caminho("nubrixel/");
+        const QStringList caixas = dialogos().mensagens();
+        EXPECT_EQ(fim, FimTransmissaoArquivo::Enviada) << caixas.join("|").toStdString();
+        for (const std::string& e : servidor->Erros())
+            ADD_FAILURE() << e;
+        EXPECT_EQ(concluidosDesde(inicio),
+                  (QMap<QString, int>{{"SMHD" + base("043") + ".035", 1}, {"SMHP" + base("043"), 1}}));
+        EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=43\r\n"));
+        ASSERT_FALSE(caixas.isEmpty());
+        EXPECT_TRUE(caixas.last().contains("<SMHD" + base("043") + ".035>")) << caixas.last().toStdString();
+        EXPECT_TRUE(caixas.last().contains("foram transmitidos com sucesso")) << caixas.last().toStdString();
+        const QString porque = PorqueSemGravacao(estado, proprio);
+        if (porque.isEmpty()) {
+            EXPECT_EQ(caixas.size(), 1) << caixas.join("|").toStdString();
+        } else {
+            EXPECT_EQ(caixas.first(), caixa(porque, "O histórico foi lido no arquivo "));
+        }
+    });
+    historico.extras.clear();
+    sTipoArquivoTransmissao.clear();
+}
+
+// The box about the program folder's return file says the history was read there only when it was:
+// the whole list came (or the server had nothing to list), never when the query failed at once (590)
+// or after a page. It comes once the query has run, before the server's failure.
+TEST_F(Historico, LidoNoArquivoDoProgramaSoQuandoFoiLido) {
+    const QString arquivo = caminhoNubrixel + "qntretorno.xml";
+    QFile::remove(arquivo);
+    ASSERT_TRUE(QDir().mkpath(arquivo));
+    const QString lugar =
+        "O arquivo do histórico de transmissões " + arquivo +
+        " é uma pasta, e não um arquivo. O programa não grava nada nele nem no lugar dele, e "
+        "ele continua como estava. ";
+    const QString onde =
+        caminho("qntretorno.xml") + ", que é só seu. Tire-o de lá, ou escolha " + SaidaPastaPropria;
+    // The server's answers to the history query: a page of Pagina1 that says more follows, or the code.
+    const auto responde = [this](std::vector<int> codigos) {
+        auto n = std::make_shared<std::size_t>(0);
+        servidor->DefineTratador([this, codigos, n](const Pedido& p) {
+            if (p.Nome() != ConsultaEnviados)
+                return servidor->Catalogar(p);
+            const std::size_t i = std::min((*n)++, codigos.size() - 1);
+            return codigos[i] == 1 ? Pagina(p, Pagina1, i + 1 < codigos.size())
+                                   : qnt500::teste::RespostaPara(p, "Falha do servico", codigos[i]);
+        });
+    };
+    const struct {
+        const char* forma;
+        std::vector<int> codigos;
+        QString lido;
+        int linhas;
+        bool falha; // the window shows the server's failure
+    } casos[] = {
+        {"lista inteira", {1, 1}, "O histórico foi lido no arquivo ", 4, false},
+        {"nada a listar", {510}, "O histórico foi lido no arquivo ", 0, false},
+        {"falha na primeira página",
+         {590},
+         "A consulta ao servidor não trouxe o histórico; quando trouxer, ele será lido no arquivo ",
+         0,
+         true},
+        {"falha depois da primeira página",
+         {1, 590},
+         "O servidor não enviou o histórico inteiro; o que veio foi lido no arquivo ",
+         2,
+         true},
+        {"continuação perdida",
+         {1, 510},
+         "O servidor não enviou o histórico inteiro; o que veio foi lido no arquivo ",
+         2,
+         false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        responde(c.codigos);
+        dialogos().limpa();
+        LimpaContextoErro();
+        HistoricoNubrixel h;
+        Tenta("Consulta", [&] { h.ConsultaHistoricoNubrixel("e", true); });
+        const QStringList caixas = dialogos().mensagens();
+        ASSERT_EQ(caixas.size(), c.falha ? 2 : 1) << caixas.join("|").toStdString();
+        EXPECT_EQ(caixas[0], lugar + c.lido + onde);
+        if (c.falha) {
+            EXPECT_TRUE(caixas[1].contains("Falha do servico")) << caixas[1].toStdString();
+        }
+        EXPECT_EQ(h.arquivos().size(), c.linhas);
+        EXPECT_EQ(arquivoRetornoNubrixel, caminho("qntretorno.xml"));
+    }
+    QDir(arquivo).removeRecursively();
+}
+
 TEST_F(Historico, TresPaginasJuntasNoArquivoDeRetornoEListadasDaMaisNova) {
     respondeComPaginas(ConsultaEnviados, {Pagina1, Pagina2, Pagina3});
     HistoricoNubrixel h;
@@ -550,9 +970,20 @@ TEST_F(Historico, ArquivoDeRetornoSegueAPastaDoClienteAtual) {
     EXPECT_EQ(LeArquivo(caminho("outro/qntretorno.xml")).toStdString(), Pagina1);
     EXPECT_EQ(h.arquivos().size(), 2);
 
-    // A client folder that is not there is an error for the caller, not a silent nothing.
+    // A client folder that is not there keeps no history from being read, and is never silent: the
+    // history is read into the program folder's return file, and a plain box says why.
     caminhoNubrixel = caminho("nao-ha/");
-    EXPECT_THROW(h.ConsultaHistoricoNubrixel("E", true), Erro);
+    respondeComPaginas(ConsultaEnviados, {Pagina1});
+    dialogos().limpa();
+    LimpaContextoErro();
+    h.ConsultaHistoricoNubrixel("E", true);
+    EXPECT_EQ(h.arquivos().size(), 2);
+    EXPECT_EQ(arquivoRetornoNubrixel, caminho("qntretorno.xml"));
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"O arquivo do histórico de transmissões " + caminho("nao-ha/qntretorno.xml") +
+                          " não pôde ser feito (o caminho não existe). O histórico foi lido no arquivo " +
+                          caminho("qntretorno.xml") + ", que é só seu. Escolha " + SaidaPastaPropria});
+    EXPECT_FALSE(QFileInfo::exists(caminho("nao-ha")));
 }
 
 // The elements of a record, each on a line of its own.
