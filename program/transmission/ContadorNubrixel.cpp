@@ -508,8 +508,14 @@ ConfereContadorNoHistorico(const std::function<QStringList(const QString& contad
     if (d.acima)
         MarcaContadorIncerto(CausaMarca::NumerosAcima, d.diaAcima);
     // Stored before the mark goes: a stop in between leaves the counter unsure, never set back.
-    if (d.guarda)
+    if (d.guarda) {
         GuardaContador(*d.guarda);
+        // The store of a file changed outside the program puts its own mark in place of one day's
+        // (EscreveGerenciador); this decision read the history whole, which answers that cause, and its
+        // own mark stands again.
+        if (d.acima && LeMarcaContador().causa != CausaMarca::NumerosAcima)
+            MarcaContadorIncerto(CausaMarca::NumerosAcima, d.diaAcima);
+    }
     if (d.tiraMarca)
         ConfirmaContador();
     ConferenciaContador c = ConferenciaDaDecisao(d);

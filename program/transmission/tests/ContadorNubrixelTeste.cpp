@@ -1338,6 +1338,43 @@ TEST_F(MarcaDoDia, OutrasCausasDeContadorIncertoFicamNoDiaSeguinte) {
     }
 }
 
+// A counter file changed outside the program, whose press turns back to the start under the day's 999
+// over a history read whole: the turn answers the change, the send goes as 002, and the counter is left
+// marked for that day's numbers above (not refused as a file changed during the press); on the next day a
+// history that fails still sends.
+TEST_F(MarcaDoDia, ArquivoMudadoForaNaVoltaFicaMarcadoSoParaODia) {
+    const QString arquivo = complementar();
+    const QDateTime dia = diaDoCaso(0);
+    const QString d = dia.date().toString("ddMMyy");
+    relogio().define(dia);
+    contadorNubrixel = "41";
+    gravaGerenciador();
+    ConfirmaContador();
+    gravaArquivo("gerenciador.txt", leArquivo("gerenciador.txt")); // copied over itself
+    ASSERT_TRUE(ContadorDeFora());
+    for (const char* n : {"999", "001", "003"})
+        historico.extras.push_back(Registro("SMHD" + baseDe(n, d) + ".035"));
+    complementar();
+    dialogos().limpa();
+    ASSERT_EQ(transmite(arquivo), FimTransmissaoArquivo::Enviada)
+        << dialogos().mensagens().join("|").toStdString();
+    EXPECT_EQ(recebidos("SMHD" + baseDe("002", d) + ".035"), 1);
+    EXPECT_EQ(LeMarcaContador().causa, CausaMarca::NumerosAcima);
+    EXPECT_EQ(LeMarcaContador().dia, d);
+    EXPECT_FALSE(ContadorDeFora());
+
+    const QString q = dia.addDays(1).date().toString("ddMMyy");
+    relogio().define(dia.addDays(1));
+    planta(Historico::Falha681);
+    complementar();
+    dialogos().limpa();
+    ASSERT_EQ(transmite(arquivo), FimTransmissaoArquivo::Enviada)
+        << dialogos().mensagens().join("|").toStdString();
+    restauraServidor();
+    EXPECT_EQ(recebidos("SMHD" + baseDe("003", q) + ".035"), 1);
+    EXPECT_FALSE(ContadorIncerto());
+}
+
 // What stands in the paths file's place and cannot be read whole (a FIFO, a file of more than a megabyte,
 // one the program's user may not read), put there after the start-up: a press stops before anything is
 // reserved or sent, with a plain box that names the file and what it is, in the words the writers refuse
