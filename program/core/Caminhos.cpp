@@ -1315,8 +1315,11 @@ void EscreveGerenciador() {
         conteudo += (chave + QLatin1Char('=') + ParaArquivo(chave, *GlobalDaChave(chave))).toUtf8() + "\r\n";
     // A file the program's writer did not write last (typed in, emptied, replaced, or none at all)
     // holds a counter the program cannot vouch for: the mark keeps it unsure once this write has
-    // made the file the program's own again.
-    if (!MarcaContadorPresente() && !GerenciadorSelado(LeGerenciadorNoDisco()))
+    // made the file the program's own again. A mark there keeps its cause, unless it counts for one
+    // day only (numbers above, of that day): it could not keep this file unsure on the next, so the
+    // rewrite's own takes its place (it asks, as that one did on its day, for the history read whole).
+    if (!GerenciadorSelado(LeGerenciadorNoDisco()) &&
+        (!MarcaContadorPresente() || !LeMarcaContador().dia.isEmpty()))
         MarcaContadorIncerto(CausaMarca::Regravacao);
     // Owner-only whatever the file had: it tells where the patients' files are.
     GravaArquivoAtomico(caminhoAplicacao + kGerenciador, conteudo, 0600);

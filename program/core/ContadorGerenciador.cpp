@@ -247,20 +247,35 @@ QByteArray SeloGerenciadorAgora() {
     return LeGerenciadorNoDisco().selo.value_or(QByteArray());
 }
 
-bool ContadorIncerto() {
-    if (MarcaContadorPresente())
-        return true;
+bool ContadorDeFora() {
     const GerenciadorNoDisco g = LeGerenciadorNoDisco();
     return !GerenciadorSelado(g) || ValorDoContador(g.conteudo).value_or(QString()).isEmpty();
 }
 
+bool ContadorIncerto() {
+    return MarcaContadorPresente() || ContadorDeFora();
+}
+
 namespace {
 
+bool DiaDaMarcaValido(const QString& dia) {
+    return dia.size() == 6 && std::all_of(dia.cbegin(), dia.cend(), [](QChar c) {
+               return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+           });
+}
+
 // What the mark holds: the line for whoever opens it, as it always was, and its cause on a line of
-// its own.
-QByteArray ConteudoMarca(CausaMarca causa) {
+// its own; the day a mark of numbers above is about, when it has one, on the line after (and named in
+// the first line: the mark is for that day's transmissions).
+QByteArray ConteudoMarca(CausaMarca causa, const QString& dia = {}) {
+    const bool comDia = causa == CausaMarca::NumerosAcima && !dia.isEmpty();
     QByteArray c = QByteArrayLiteral("O contador de transmissões será conferido no histórico de arquivos "
-                                     "enviados antes da próxima transmissão.\r\n");
+                                     "enviados antes da próxima transmissão");
+    if (comDia)
+        c += (QStringLiteral(" do dia ") + dia.left(2) + QLatin1Char('/') + dia.mid(2, 2) + QLatin1Char('/') +
+              dia.mid(4, 2))
+                 .toUtf8();
+    c += ".\r\n";
     switch (causa) {
     case CausaMarca::Desconhecida:
         break;
@@ -275,6 +290,8 @@ QByteArray ConteudoMarca(CausaMarca causa) {
         break;
     case CausaMarca::NumerosAcima:
         c += "causa=numeros-acima\r\n";
+        if (comDia)
+            c += "dia=" + dia.toLatin1() + "\r\n";
         break;
     }
     return c;
@@ -288,17 +305,24 @@ bool MarcaContadorPresente() {
     return ::lstat(QFile::encodeName(marca).constData(), &st) == 0 || errno != ENOENT;
 }
 
-void MarcaContadorIncerto(CausaMarca causa) {
-    GravaArquivoAtomico(caminhoAplicacao + kMarcaIncerto, ConteudoMarca(causa), 0600);
+void MarcaContadorIncerto(CausaMarca causa, const QString& dia) {
+    if (!dia.isEmpty() && (causa != CausaMarca::NumerosAcima || !DiaDaMarcaValido(dia)))
+        LancaErro(erros::NomeArquivoInvalido,
+                  caminhoAplicacao + kMarcaIncerto + QStringLiteral(": dia da marca inválido: ") + dia);
+    GravaArquivoAtomico(caminhoAplicacao + kMarcaIncerto, ConteudoMarca(causa, dia), 0600);
 }
 
 CausaMarca CausaDaMarca() {
+    return LeMarcaContador().causa;
+}
+
+MarcaLida LeMarcaContador() {
     // The longest mark the program writes, and one byte more to tell a longer one.
     constexpr size_t maximo = 512;
     const int fd = ::open(QFile::encodeName(caminhoAplicacao + kMarcaIncerto).constData(),
                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return CausaMarca::Desconhecida;
+        return {};
     QByteArray lido;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
@@ -319,11 +343,19 @@ CausaMarca CausaDaMarca() {
             lido = QByteArray(buf, qsizetype(n));
     }
     ::close(fd);
+    if (lido.isEmpty())
+        return {};
     for (const CausaMarca c :
          {CausaMarca::Inicio, CausaMarca::Regravacao, CausaMarca::Restauracao, CausaMarca::NumerosAcima})
-        if (!lido.isEmpty() && lido == ConteudoMarca(c))
-            return c;
-    return CausaMarca::Desconhecida;
+        if (lido == ConteudoMarca(c))
+            return {c, {}};
+    // A mark of numbers above with its day: the day on its last line, and the whole mark as the program
+    // writes it for that day, byte for byte.
+    static const QRegularExpression comDia(QStringLiteral("\r\ndia=([0-9]{6})\r\n$"));
+    const QRegularExpressionMatch m = comDia.match(QString::fromLatin1(lido));
+    if (m.hasMatch() && lido == ConteudoMarca(CausaMarca::NumerosAcima, m.captured(1)))
+        return {CausaMarca::NumerosAcima, m.captured(1)};
+    return {};
 }
 
 void ConfereMarcaContador() {

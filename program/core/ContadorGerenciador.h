@@ -56,6 +56,9 @@ bool ElevaContador(const QString& valor);
 // after the rename that put it in place, and the digest of its bytes); a mark that cannot be
 // examined counts as present.
 bool ContadorIncerto();
+// The part of ContadorIncerto that is no mark: the file on disk is not the one the program's writer
+// wrote last, or its counter line holds no number.
+bool ContadorDeFora();
 // The stamp of "gerenciador.txt" as it is on disk now, as its writer keeps it (device, inode, change time to
 // the nanosecond, digest of its bytes): two reads give the same only for one file left untouched between
 // them. Empty when no regular file is there, it cannot be read, or it changed while read.
@@ -69,19 +72,31 @@ QByteArray SeloGerenciadorAgora();
 // line; an empty one, anything else; one that cannot be read, or that is no regular file).
 // `NumerosAcima`: the history of sent files that a send's number was decided on listed, for the day
 // the send's names carry, a number above it (the counter went back to the start past names still
-// held): only a history read whole can tell the next number free.
+// held, or the day began during the press): only a history read whole can tell the next number of
+// that day free. Such a mark names that day (ddmmyy, as the names write it) on a line of its own,
+// "dia=...", after its cause: the numbers it keeps are that day's names, which no send of another day
+// can carry. One written without its day (by an earlier version) names none.
 enum class CausaMarca { Desconhecida, Inicio, Regravacao, Restauracao, NumerosAcima };
 // Sets the mark with its cause (synced), written over a mark already there: the newer cause stands
 // (a rebuild or a restore is the last thing the clerk saw the program do). The rewrite of a changed
-// file marks only where no mark is there, and so keeps the cause of one that is (EscreveGerenciador).
-// Raises zub::Erro when it cannot be written.
-void MarcaContadorIncerto(CausaMarca causa);
+// file marks only where no mark is there, or where the one there counts for one day only, and so
+// keeps the cause of any other (EscreveGerenciador). `dia`: with `NumerosAcima`, the day its numbers
+// are of (six digits 0-9), written into it; nothing for the other causes. Raises zub::Erro when it
+// cannot be written.
+void MarcaContadorIncerto(CausaMarca causa, const QString& dia = {});
 // Whether something is in the mark's place: anything there counts (one that cannot be examined too:
 // it cannot be told from a mark).
 bool MarcaContadorPresente();
 // The cause the mark holds: read without following a link, without waiting, a few bytes at most;
 // `Desconhecida` for anything else in its place, or none.
 CausaMarca CausaDaMarca();
+// The mark as it was written: its cause (CausaDaMarca) and, for `NumerosAcima`, the day it names (empty
+// when it names none).
+struct MarcaLida {
+    CausaMarca causa = CausaMarca::Desconhecida;
+    QString dia;
+};
+MarcaLida LeMarcaContador();
 // Refuses a folder in the mark's place (it cannot be removed, and no one can tell what put it there):
 // raises zub::Erro (ContadorRecusado) naming what to move.
 void ConfereMarcaContador();

@@ -97,13 +97,32 @@ std::optional<ContadorNoNome> LeContadorDoNome(const QString& nome) {
 EstadoContador LeEstadoContador() {
     EstadoContador e;
     e.gravado = ContadorGravado();
+    if (ContadorDeFora())
+        e.semMarca = EstadoContador::Causa::DeFora;
+    else if (ContadorVoltaAoInicio(e.gravado))
+        e.semMarca = EstadoContador::Causa::VoltaAoInicio;
+    e.causa = e.semMarca;
     if (MarcaContadorPresente()) {
         e.causa = EstadoContador::Causa::Marcado;
-        e.marca = CausaDaMarca();
-    } else if (ContadorIncerto())
-        e.causa = EstadoContador::Causa::DeFora;
-    else if (ContadorVoltaAoInicio(e.gravado))
-        e.causa = EstadoContador::Causa::VoltaAoInicio;
+        const MarcaLida m = LeMarcaContador();
+        e.marca = m.causa;
+        e.diaMarca = m.dia;
+    }
+    return e;
+}
+
+bool EstadoContador::marcaDeOutroDia(const QString& dia) const {
+    return causa == Causa::Marcado && marca == CausaMarca::NumerosAcima && !diaMarca.isEmpty() &&
+           diaMarca != dia;
+}
+
+EstadoContador EstadoContador::paraODia(const QString& dia) const {
+    if (!marcaDeOutroDia(dia))
+        return *this;
+    EstadoContador e = *this;
+    e.causa = semMarca;
+    e.marca = CausaMarca::Desconhecida;
+    e.diaMarca.clear();
     return e;
 }
 
@@ -129,10 +148,17 @@ QString EstadoContador::porque() const {
             quando = QStringLiteral("ao restaurar uma cópia de segurança");
             break;
         case CausaMarca::NumerosAcima:
-            quando =
-                QStringLiteral("numa transmissão que voltou ao início do contador: o histórico de arquivos "
-                               "enviados lido para ela listava, do mesmo dia, números acima do que ela "
-                               "usou, e nenhum deles pode ser usado de novo");
+            // Worded from what the mark holds: the turn back to the start and the day turning during a
+            // press leave the same mark.
+            quando = diaMarca.isEmpty()
+                         ? QStringLiteral("numa transmissão em que o histórico de arquivos enviados listava, "
+                                          "para o dia dos nomes dela, números acima do que ela usou, e "
+                                          "nenhum deles pode ser usado de novo")
+                         : QStringLiteral("para o dia %1: o histórico de arquivos enviados lido numa "
+                                          "transmissão com nomes desse dia listava, dele, números acima do "
+                                          "que ela usou, e nenhum deles pode ser usado de novo (a marca vale "
+                                          "só até o fim desse dia)")
+                               .arg(DiaDito(diaMarca));
             break;
         case CausaMarca::Desconhecida:
             quando = QStringLiteral("para isso ao fazer de novo o arquivo gerenciador.txt, ao restaurar uma "
@@ -157,10 +183,6 @@ QString EstadoContador::porque() const {
 
 DecisaoContador DecideContador(const LidoParaDecidir& l) {
     DecisaoContador d;
-    d.estado = l.estado;
-    const QString& gravado = l.estado.gravado;
-    const bool volta = ContadorVoltaAoInicio(gravado);
-    const bool incerto = l.estado.incerto();
     const auto sai = [&](DecisaoContador::Saida saida) {
         d.saida = saida;
         return d;
@@ -172,6 +194,13 @@ DecisaoContador DecideContador(const LidoParaDecidir& l) {
     d.dia = LeNome(qualquerDia, d.primeiro).value_or(ContadorNoNome{}).dia;
     if (d.dia.isEmpty())
         d.dia = l.hoje.toString(QStringLiteral("ddMMyy"));
+    // A mark of another day's numbers above is none of this send's: the counter is as sure as it is
+    // without it, and the mark goes with a decision to send.
+    d.estado = l.estado.paraODia(d.dia);
+    const bool marcaDeOutroDia = l.estado.marcaDeOutroDia(d.dia);
+    const QString& gravado = d.estado.gravado;
+    const bool volta = ContadorVoltaAoInicio(gravado);
+    const bool incerto = d.estado.incerto();
 
     // A query that raised read nothing: the history is not whole, and no page of it was read.
     const HistoricoServidor h = l.erroConsulta ? HistoricoServidor{} : l.historico;
@@ -292,13 +321,16 @@ DecisaoContador DecideContador(const LidoParaDecidir& l) {
     const QString diaEnvio =
         LeNome(qualquerDia, l.nomes(d.numero).value(0)).value_or(ContadorNoNome{0, d.dia}).dia;
     if (const auto m = maiorDeCadaDia.constFind(diaEnvio);
-        m != maiorDeCadaDia.constEnd() && m->numero.toLongLong() > d.numero.toLongLong())
+        m != maiorDeCadaDia.constEnd() && m->numero.toLongLong() > d.numero.toLongLong()) {
         d.acima = *m;
+        d.diaAcima = diaEnvio;
+    }
     // An unsure counter is written back even when it stays, so the file is the program's own again,
-    // and then its mark goes, unless a number above the one decided keeps it unsure.
+    // and then its mark goes, unless a number above the one decided keeps it unsure; a mark of another
+    // day goes as well.
     if (anterior != gravado || incerto)
         d.guarda = anterior;
-    d.tiraMarca = incerto && !d.acima;
+    d.tiraMarca = (incerto || marcaDeOutroDia) && !d.acima;
     return sai(DecisaoContador::Saida::Envia);
 }
 
@@ -337,6 +369,17 @@ ConferenciaContador ConferenciaDaDecisao(const DecisaoContador& d) {
                        "nome <") +
                        detido.nome + QStringLiteral(">: o número ") + detido.numero +
                        QStringLiteral(" não foi usado de novo, e a transmissão foi com o número seguinte.");
+    if (d.acima && d.saida == Saida::Envia)
+        c.notas << QStringLiteral(
+                       "O contador de transmissões fica marcado para ser conferido até o fim do dia "
+                       "%1: o histórico de arquivos enviados lista, desse dia, o arquivo <")
+                           .arg(DiaDito(d.diaAcima)) +
+                       d.acima->nome + QStringLiteral(">, com o número ") + d.acima->numero +
+                       QStringLiteral(", acima do ") + d.numero +
+                       QStringLiteral(" desta transmissão, e nenhum número que ele lista pode ser usado de "
+                                      "novo. Até o fim desse dia, uma transmissão só sai depois de o "
+                                      "histórico ser lido inteiro; nas dos dias seguintes, essa marca não "
+                                      "vale mais.");
     const auto recusa = [&](const QString& texto) {
         c.livre = false;
         c.texto = texto + QStringLiteral("\n\nNenhum arquivo foi transmitido.");
@@ -459,13 +502,20 @@ ConfereContadorNoHistorico(const std::function<QStringList(const QString& contad
     }
     const DecisaoContador d = DecideContador(l);
     if (d.saida == DecisaoContador::Saida::Envia && SeloGerenciadorAgora() != selo)
-        RecusaContadorMudado(l.estado.gravado, LeEstadoContador());
-    // A counter kept unsure is marked before anything is stored or sent: a stop after leaves it unsure.
+        RecusaContadorMudado(l.estado.gravado, LeEstadoContador().paraODia(d.dia));
+    // A counter kept unsure is marked, for the day the send's names carry, before anything is stored or
+    // sent: a stop after leaves it unsure.
     if (d.acima)
-        MarcaContadorIncerto(CausaMarca::NumerosAcima);
+        MarcaContadorIncerto(CausaMarca::NumerosAcima, d.diaAcima);
     // Stored before the mark goes: a stop in between leaves the counter unsure, never set back.
-    if (d.guarda)
+    if (d.guarda) {
         GuardaContador(*d.guarda);
+        // The store of a file changed outside the program puts its own mark in place of one day's
+        // (EscreveGerenciador); this decision read the history whole, which answers that cause, and its
+        // own mark stands again.
+        if (d.acima && LeMarcaContador().causa != CausaMarca::NumerosAcima)
+            MarcaContadorIncerto(CausaMarca::NumerosAcima, d.diaAcima);
+    }
     if (d.tiraMarca)
         ConfirmaContador();
     ConferenciaContador c = ConferenciaDaDecisao(d);

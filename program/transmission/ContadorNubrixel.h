@@ -43,12 +43,21 @@ bool ContadorVoltaAoInicio(const QString& contador);
 // disk is not the one the program's writer wrote last (changed, replaced or put back from outside the
 // program), or its counter line holds no number (ContadorIncerto). `VoltaAoInicio`: a file the program
 // left as it wrote it whose next step goes back to "001" (the names of the turn may be held already).
+// A mark of numbers above (CausaMarca::NumerosAcima) that names its day is about that day's names alone:
+// for a send whose names carry another day it counts for nothing, and the counter is as sure as it is
+// without it (paraODia).
 struct EstadoContador {
     enum class Causa { Nenhuma, VoltaAoInicio, Marcado, DeFora };
     QString gravado;
     Causa causa = Causa::Nenhuma;
     CausaMarca marca = CausaMarca::Desconhecida; // with `Marcado`
+    QString diaMarca;                            // with `Marcado`: the day the mark names (ddmmyy), if any
+    Causa semMarca = Causa::Nenhuma; // the cause that holds without the mark (DeFora, VoltaAoInicio)
     bool incerto() const { return causa != Causa::Nenhuma; }
+    // The mark is one of numbers above of a day other than `dia` (the day a send's names carry).
+    bool marcaDeOutroDia(const QString& dia) const;
+    // The counter as a send whose names carry `dia` finds it: a mark of another day's numbers left out.
+    EstadoContador paraODia(const QString& dia) const;
     // The file is not as the program's writer left it (marked, or changed from outside): a counter at
     // the turn alone is the program's own.
     bool foraDoPrograma() const { return causa == Causa::Marcado || causa == Causa::DeFora; }
@@ -160,6 +169,7 @@ struct DecisaoContador {
     // (the turn back to the start went under it): the counter is kept unsure (`tiraMarca` false), so
     // that no press sends on from it before a history read whole.
     std::optional<Detido> acima;
+    QString diaAcima; // with `acima`: the day the send's names carry, which the mark names
 };
 
 // The number a send goes under, decided from what the press read (the names read as LeContadorDoNome
@@ -176,8 +186,10 @@ struct DecisaoContador {
 // (EstadoContador says why) is stored even when it stays, and then its mark goes, unless the history lists,
 // for the day the send's names carry, a number above the one decided (after a turn back to the start, or
 // names of a day that began during the press): the counter is then marked unsure whatever it was, so that
-// the next press sends nothing before the history is read whole (a sure counter would send on past a
-// part of it, into numbers seen held). The server out of reach (no
+// the next press whose names carry that day sends nothing before the history is read whole (a sure counter
+// would send on past a part of it, into numbers seen held). A press whose names carry another day finds
+// the counter as sure as it is without that mark (EstadoContador::paraODia), and the mark goes with its
+// decision to send. The server out of reach (no
 // connection, or a connection that never answered the first page): nothing goes, whatever the counter. The
 // history answered but not whole (a page after the first failed or the connection was lost, a record without
 // its name, a reply not readable), or its query raised: a sure counter still moves past every number the part

@@ -672,12 +672,19 @@ TEST_F(ContadorGerenciador, MarcaGuardaACausaDeQuemAGravou) {
 // What stands in the mark's place and is not a mark as the program writes one tells no cause: a mark
 // of an earlier version (its one line), an empty one, other bytes, a cause the program does not write,
 // a known one followed by more, one too long, a FIFO (read without waiting), a link to a mark (never
-// followed), a folder; no mark at all tells none either. Each cause the program writes reads back.
+// followed), a folder; no mark at all tells none either. Each cause the program writes reads back. A mark
+// of numbers above reads back with the day it names, and one of an earlier version (its cause alone)
+// without a day; a day line the program does not write so (not six digits, twice, before the cause, not
+// the day the first line names, without its line end, after another cause) tells no cause.
 TEST_F(ContadorGerenciador, MarcaQueNaoDizCausaConhecidaEDesconhecida) {
     CarregaCaminhos();
     const QString marca = caminho("contadorNubrixel.incerto");
     const QByteArray linha = "O contador de transmissões será conferido no histórico de arquivos enviados "
                              "antes da próxima transmissão.\r\n";
+    const QByteArray linhaDoDia =
+        "O contador de transmissões será conferido no histórico de arquivos enviados "
+        "antes da próxima transmissão do dia 12/12/26.\r\n";
+    const QByteArray causa = "causa=numeros-acima\r\n";
     const auto grava = [&](const QByteArray& b) {
         return [&, b] { gravaArquivo("contadorNubrixel.incerto", b); };
     };
@@ -685,6 +692,7 @@ TEST_F(ContadorGerenciador, MarcaQueNaoDizCausaConhecidaEDesconhecida) {
         const char* nome;
         std::function<void()> planta;
         CausaMarca causa;
+        const char* dia = "";
     } casos[] = {
         {"início", [] { MarcaContadorIncerto(CausaMarca::Inicio); }, CausaMarca::Inicio},
         {"regravação", [] { MarcaContadorIncerto(CausaMarca::Regravacao); }, CausaMarca::Regravacao},
@@ -707,6 +715,25 @@ TEST_F(ContadorGerenciador, MarcaQueNaoDizCausaConhecidaEDesconhecida) {
          },
          CausaMarca::Desconhecida},
         {"pasta", [&] { ASSERT_TRUE(QDir().mkpath(marca)); }, CausaMarca::Desconhecida},
+        {"gravada pelo programa", [] { MarcaContadorIncerto(CausaMarca::NumerosAcima, "121226"); },
+         CausaMarca::NumerosAcima, "121226"},
+        {"como o programa a grava", grava(linhaDoDia + causa + "dia=121226\r\n"), CausaMarca::NumerosAcima,
+         "121226"},
+        {"sem dia, de uma versão anterior", grava(linha + causa), CausaMarca::NumerosAcima, ""},
+        {"sem dia, gravada pelo programa", [] { MarcaContadorIncerto(CausaMarca::NumerosAcima); },
+         CausaMarca::NumerosAcima, ""},
+        {"dia de cinco dígitos", grava(linhaDoDia + causa + "dia=12122\r\n"), CausaMarca::Desconhecida, ""},
+        {"dia de sete dígitos", grava(linhaDoDia + causa + "dia=1212260\r\n"), CausaMarca::Desconhecida, ""},
+        {"dia com letras", grava(linhaDoDia + causa + "dia=12dez6\r\n"), CausaMarca::Desconhecida, ""},
+        {"dia duas vezes", grava(linhaDoDia + causa + "dia=121226\r\ndia=121226\r\n"),
+         CausaMarca::Desconhecida, ""},
+        {"dia antes da causa", grava(linhaDoDia + "dia=121226\r\n" + causa), CausaMarca::Desconhecida, ""},
+        {"a primeira linha sem o dia", grava(linha + causa + "dia=121226\r\n"), CausaMarca::Desconhecida, ""},
+        {"outro dia na primeira linha", grava(linhaDoDia + causa + "dia=131226\r\n"),
+         CausaMarca::Desconhecida, ""},
+        {"dia sem o fim da linha", grava(linhaDoDia + causa + "dia=121226"), CausaMarca::Desconhecida, ""},
+        {"dia numa restauração", grava(linhaDoDia + "causa=restauracao\r\ndia=121226\r\n"),
+         CausaMarca::Desconhecida, ""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -714,9 +741,63 @@ TEST_F(ContadorGerenciador, MarcaQueNaoDizCausaConhecidaEDesconhecida) {
         QFile::remove(marca);
         c.planta();
         EXPECT_EQ(CausaDaMarca(), c.causa);
+        EXPECT_EQ(LeMarcaContador().causa, c.causa);
+        EXPECT_EQ(LeMarcaContador().dia, QString(c.dia));
         EXPECT_EQ(MarcaContadorPresente(), std::string_view(c.nome) != "nenhuma");
     }
     QDir(marca).removeRecursively();
+}
+
+// A mark of numbers above is written with its day as the program reads it back, the first line naming that
+// day's transmissions; only that cause carries a day, and only six digits: anything else is refused and
+// the mark there is left as it was.
+TEST_F(ContadorGerenciador, MarcaDeNumerosAcimaGravaSeuDia) {
+    CarregaCaminhos();
+    const QByteArray escrita = "O contador de transmissões será conferido no histórico de arquivos enviados "
+                               "antes da próxima transmissão do dia 12/12/26.\r\ncausa=numeros-acima\r\n"
+                               "dia=121226\r\n";
+    MarcaContadorIncerto(CausaMarca::NumerosAcima, "121226");
+    EXPECT_EQ(leArquivo("contadorNubrixel.incerto"), escrita);
+    for (const auto& [causaErrada, dia] :
+         {std::pair{CausaMarca::Restauracao, "121226"}, std::pair{CausaMarca::NumerosAcima, "12122"},
+          std::pair{CausaMarca::NumerosAcima, "1212x6"}}) {
+        SCOPED_TRACE(dia);
+        EXPECT_THROW(MarcaContadorIncerto(causaErrada, dia), Erro);
+        EXPECT_EQ(leArquivo("contadorNubrixel.incerto"), escrita) << "the mark there is left as it was";
+    }
+    ConfirmaContador();
+}
+
+// The rewrite of a file changed outside the program keeps the mark there, unless it is one that counts
+// for one day only (numbers above, with its day): then the rewrite's own cause takes its place, so that
+// the change is not forgotten on the next day. A mark of numbers above without its day counts every day,
+// and is kept.
+TEST_F(ContadorGerenciador, RegravacaoTomaOLugarDaMarcaDeUmDiaSo) {
+    CarregaCaminhos();
+    const struct {
+        const char* nome;
+        QString dia; // of the mark of numbers above there
+        CausaMarca depois;
+        bool mudado = true; // the file changed outside before the rewrite
+    } casos[] = {
+        {"marca com dia, arquivo mudado fora", "121226", CausaMarca::Regravacao},
+        {"marca sem dia, arquivo mudado fora", "", CausaMarca::NumerosAcima},
+        {"marca com dia, arquivo do programa", "121226", CausaMarca::NumerosAcima, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        contadorNubrixel = "2";
+        gravaGerenciador();
+        ConfirmaContador();
+        MarcaContadorIncerto(CausaMarca::NumerosAcima, c.dia);
+        if (c.mudado)
+            gravaArquivo("gerenciador.txt", leArquivo("gerenciador.txt")); // copied over itself
+        carregaGerenciador();
+        gravaGerenciador();
+        EXPECT_EQ(CausaDaMarca(), c.depois);
+        EXPECT_FALSE(ContadorDeFora()) << "the file is the program's own again";
+    }
+    ConfirmaContador();
 }
 
 // A counter from elsewhere (a backup's) raises the one on disk when higher, through the one writer,

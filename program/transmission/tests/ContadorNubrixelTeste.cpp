@@ -989,9 +989,9 @@ TEST_F(ConfereContador, NumeroVistoNaListaNaoEEnviadoDepoisDaVolta) {
 
     const QString porque =
         "O contador de transmissões (002) precisa ser conferido antes do próximo envio: o "
-        "programa o marcou numa transmissão que voltou ao início do contador: o histórico "
-        "de arquivos enviados lido para ela listava, do mesmo dia, números acima do que ela "
-        "usou, e nenhum deles pode ser usado de novo";
+        "programa o marcou para o dia 12/12/26: o histórico de arquivos enviados lido numa transmissão "
+        "com nomes desse dia listava, dele, números acima do que ela usou, e nenhum deles pode ser usado "
+        "de novo (a marca vale só até o fim desse dia)";
     enum class Falha { PrimeiraPagina, Continuacao, Conexao };
     const struct {
         const char* forma;
@@ -1060,6 +1060,319 @@ TEST_F(ConfereContador, NumeroVistoNaListaNaoEEnviadoDepoisDaVolta) {
     EXPECT_EQ(ContadorGravado(), "4");
     EXPECT_EQ(CausaDaMarca(), CausaMarca::NumerosAcima) << "999 is still above it";
     historico.extras.clear();
+}
+
+namespace {
+
+// A decision that leaves the counter marked over numbers above, each case on a day of its own: the turn
+// back to the start under the day's 999 (the history lists 999, 001 and 003 of the day; the press sends
+// 002), or the day beginning during the press (it begins at 23:59:59, the clock passes midnight while the
+// history is read, which lists 005 and 007 of the new day; the number decided is 003 of the new day). The
+// roads fix their names' day when their press begins, so the second is the counter's check with names
+// made from the clock as they are asked. Then a press on that day or on the next, its history read whole,
+// failing on its first page (681, 652), losing the connection after a page, or holding a record without a
+// file name.
+class MarcaDoDia : public ConfereContador {
+public:
+    enum class Origem { Volta, DiaVirou };
+    enum class Historico { Inteiro, Falha681, Falha652, ConexaoCai, RegistroSemNome };
+
+    // The day the mark is about, for the case `k` (at noon), ten days after the case before.
+    QDateTime diaDoCaso(int k) const {
+        return QDateTime(m_primeiro.date().addDays(10 * (k + 1)), QTime(12, 0));
+    }
+    void SetUp() override {
+        ConfereContador::SetUp();
+        m_primeiro = relogio().agora();
+    }
+    void TearDown() override {
+        relogio().define(m_primeiro);
+        ConfereContador::TearDown();
+    }
+    // The marking press, its mark about `dia`; the boxes it showed.
+    QString marca(const QString& arquivo, Origem origem, const QDateTime& dia) {
+        esqueceEnviados();
+        historico = {};
+        restauraServidor();
+        const QString d = dia.date().toString("ddMMyy");
+        contadorNubrixel = origem == Origem::Volta ? "41" : "2";
+        gravaGerenciador();
+        ConfirmaContador();
+        QString caixas;
+        if (origem == Origem::Volta) {
+            relogio().define(dia);
+            for (const char* n : {"999", "001", "003"})
+                historico.extras.push_back(Registro("SMHD" + baseDe(n, d) + ".035"));
+            complementar();
+            dialogos().limpa();
+            const FimTransmissaoArquivo fim = transmite(arquivo);
+            caixas = dialogos().mensagens().join("|");
+            EXPECT_EQ(fim, FimTransmissaoArquivo::Enviada) << caixas.toStdString();
+            EXPECT_EQ(recebidos("SMHD" + baseDe("002", d) + ".035"), 1) << caixas.toStdString();
+        } else {
+            relogio().define(QDateTime(dia.date().addDays(-1), QTime(23, 59, 59)));
+            for (const char* n : {"005", "007"})
+                historico.extras.push_back(Registro("SMHD" + baseDe(n, d) + ".035"));
+            // Midnight passes while the server answers the query (the press waits for its answer).
+            servidor->DefineTratador([this, dia](const qnt500::teste::Pedido& p) {
+                if (p.Nome() == "qnt-arquivos-con_env")
+                    relogio().define(QDateTime(dia.date(), QTime(0, 0, 1)));
+                return catalogo(p);
+            });
+            const ConferenciaContador r = ConfereContadorNoHistorico([this](const QString& n) {
+                const QString hoje = relogio().hoje().toString("ddMMyy");
+                return QStringList{"SMHD" + baseDe(n, hoje) + ".035", "SMHP" + baseDe(n, hoje)};
+            });
+            caixas = r.notas.join("|");
+            EXPECT_TRUE(r.livre) << r.texto.toStdString();
+            EXPECT_EQ(r.decidido ? r.decidido->numero : QString(), "3");
+            EXPECT_EQ(ContadorGravado(), "2");
+        }
+        restauraServidor();
+        EXPECT_EQ(LeMarcaContador().causa, CausaMarca::NumerosAcima);
+        EXPECT_EQ(LeMarcaContador().dia, d);
+        return caixas;
+    }
+    // The failure of the next press's history, planted.
+    void planta(Historico h) {
+        switch (h) {
+        case Historico::Inteiro:
+            break;
+        case Historico::Falha681:
+        case Historico::Falha652: {
+            const int codigo = h == Historico::Falha681 ? 681 : 652;
+            servidor->DefineTratador([this, codigo](const qnt500::teste::Pedido& p) {
+                if (p.Nome() == "qnt-arquivos-con_env")
+                    return qnt500::teste::RespostaPara(p, "Falha na consulta", codigo);
+                return catalogo(p);
+            });
+            break;
+        }
+        case Historico::ConexaoCai:
+            historico.caiDepoisDaPrimeira = true;
+            break;
+        case Historico::RegistroSemNome:
+            historico.extras.push_back("<Rot>00000001</Rot><Modo>E</Modo>");
+            break;
+        }
+    }
+
+private:
+    QDateTime m_primeiro;
+};
+
+} // namespace
+
+// The mark counts for the day its names carried alone. On that day, a press whose history is not read
+// whole sends nothing, and its box says the counter was marked for that day and why, without calling the
+// day the same or the counter turned where it did not; a whole history sends on past every number it
+// lists. On the next day the counter is as sure as it was before the mark: whatever its history, the
+// next number goes under the new day's names (none of the marked day's can clash), and the mark is gone.
+// The marking press's own end box says the counter stays marked to the end of that day, and why.
+TEST_F(MarcaDoDia, MarcaDeNumerosAcimaValeSoParaOSeuDia) {
+    const QString arquivo = complementar();
+    using H = Historico;
+    const struct {
+        Origem origem;
+        bool mesmoDia;
+        Historico historico;
+        const char* vai; // the number the press sends (nullptr: refused)
+    } casos[] = {
+        {Origem::Volta, true, H::Inteiro, "004"},
+        {Origem::Volta, true, H::Falha681, nullptr},
+        {Origem::Volta, true, H::Falha652, nullptr},
+        {Origem::Volta, true, H::ConexaoCai, nullptr},
+        {Origem::Volta, true, H::RegistroSemNome, nullptr},
+        {Origem::Volta, false, H::Inteiro, "003"},
+        {Origem::Volta, false, H::Falha681, "003"},
+        {Origem::Volta, false, H::Falha652, "003"},
+        {Origem::Volta, false, H::ConexaoCai, "003"},
+        {Origem::Volta, false, H::RegistroSemNome, "003"},
+        {Origem::DiaVirou, true, H::Inteiro, "008"},
+        {Origem::DiaVirou, true, H::Falha681, nullptr},
+        {Origem::DiaVirou, true, H::Falha652, nullptr},
+        {Origem::DiaVirou, true, H::ConexaoCai, nullptr},
+        {Origem::DiaVirou, true, H::RegistroSemNome, nullptr},
+        {Origem::DiaVirou, false, H::Inteiro, "003"},
+        {Origem::DiaVirou, false, H::Falha681, "003"},
+        {Origem::DiaVirou, false, H::Falha652, "003"},
+        {Origem::DiaVirou, false, H::ConexaoCai, "003"},
+        {Origem::DiaVirou, false, H::RegistroSemNome, "003"},
+    };
+    const char* historicos[] = {"inteiro", "681", "652", "conexão cai", "registro sem nome"};
+    int k = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.origem == Origem::Volta ? "volta" : "dia virou") +
+                     (c.mesmoDia ? ", mesmo dia, " : ", dia seguinte, ") + historicos[int(c.historico)]);
+        const QDateTime dia = diaDoCaso(k++);
+        const QString d = dia.date().toString("ddMMyy");
+        const QString ditoD = dia.date().toString("dd/MM/yy");
+        const QString marcado = marca(arquivo, c.origem, dia);
+        const QString desta = c.origem == Origem::Volta ? "002" : "003";
+        // The marking press's end box: why the counter stays marked, and to the end of which day.
+        EXPECT_TRUE(marcado.contains(
+            "O contador de transmissões fica marcado para ser conferido até o fim do "
+            "dia " +
+            ditoD + ": o histórico de arquivos enviados lista, desse dia, o arquivo <SMHD" +
+            baseDe(c.origem == Origem::Volta ? "999" : "007", d) + ".035>, com o número " +
+            (c.origem == Origem::Volta ? "999" : "007") + ", acima do " + desta + " desta transmissão"))
+            << marcado.toStdString();
+        EXPECT_EQ(marcado.contains("voltou ao início"), c.origem == Origem::Volta) << marcado.toStdString();
+        EXPECT_FALSE(marcado.contains("mesmo dia")) << marcado.toStdString();
+
+        const QDateTime quando = c.mesmoDia ? dia.addSecs(3600) : dia.addDays(1);
+        const QString q = quando.date().toString("ddMMyy");
+        relogio().define(quando);
+        planta(c.historico);
+        complementar();
+        dialogos().limpa();
+        const std::size_t enviados = servidor->Enviados().size();
+        const QByteArray antes = leArquivo("gerenciador.txt");
+        const FimTransmissaoArquivo fim = transmite(arquivo);
+        restauraServidor();
+        historico = {};
+        const QString caixas = dialogos().mensagens().join("|");
+        if (!c.vai) {
+            EXPECT_EQ(fim, FimTransmissaoArquivo::Recusada);
+            EXPECT_EQ(servidor->Enviados().size(), enviados) << "nothing went";
+            ASSERT_EQ(dialogos().mensagens().size(), 1) << caixas.toStdString();
+            EXPECT_TRUE(caixas.contains(
+                "(002) precisa ser conferido antes do próximo envio: o programa o marcou para "
+                "o dia " +
+                ditoD +
+                ": o histórico de arquivos enviados lido numa transmissão com "
+                "nomes desse dia listava, dele, números acima do que ela usou"))
+                << caixas.toStdString();
+            EXPECT_TRUE(caixas.contains("Nenhum arquivo foi transmitido.")) << caixas.toStdString();
+            EXPECT_EQ(leArquivo("gerenciador.txt"), antes);
+            EXPECT_EQ(LeMarcaContador().causa, CausaMarca::NumerosAcima);
+            EXPECT_EQ(LeMarcaContador().dia, d);
+        } else {
+            EXPECT_EQ(fim, FimTransmissaoArquivo::Enviada) << caixas.toStdString();
+            EXPECT_EQ(concluidosDesde(enviados), (QMap<QString, int>{{"SMHD" + baseDe(c.vai, q) + ".035", 1},
+                                                                     {"SMHP" + baseDe(c.vai, q), 1}}))
+                << caixas.toStdString();
+            EXPECT_EQ(ContadorGravado().rightJustified(3, '0'), c.vai);
+            EXPECT_TRUE(caixas.contains("foram transmitidos com sucesso")) << caixas.toStdString();
+            EXPECT_EQ(!caixas.contains("não pôde ser conferido"), c.historico == H::Inteiro)
+                << caixas.toStdString();
+            // The day's 999 is still above the 004 of a turn: the mark stays for that day.
+            const bool fica = c.mesmoDia && c.origem == Origem::Volta;
+            EXPECT_EQ(MarcaContadorPresente(), fica);
+            EXPECT_EQ(ContadorIncerto(), fica);
+        }
+        EXPECT_FALSE(caixas.contains("mesmo dia")) << caixas.toStdString();
+        // Only a press that turns over the day's 999 again says the counter turned.
+        EXPECT_EQ(caixas.contains("voltou ao início"), c.vai && c.mesmoDia && c.origem == Origem::Volta)
+            << caixas.toStdString();
+        EXPECT_FALSE(RegistroEnvioPendente().has_value());
+        // No number the history listed for the marked day went again.
+        for (const char* listado : {"999", "001", "005", "007"})
+            EXPECT_EQ(recebidos(baseDe(listado, d) + ".035"), 0) << listado;
+    }
+}
+
+// Only the mark of numbers above is left out on another day: the other causes of an unsure counter stand
+// as ever. On the day after the marked one, a counter file changed outside the program (while the mark
+// stood, and then written back by the options' window, or left as it was) is still unsure: a history that
+// fails sends nothing, and the box names that cause; read whole, the next number goes and the counter is
+// sure again. A mark of numbers above without its day (an earlier version's) counts on every day, as it
+// always did.
+TEST_F(MarcaDoDia, OutrasCausasDeContadorIncertoFicamNoDiaSeguinte) {
+    const QString arquivo = complementar();
+    enum class Depois { MudadoFora, MudadoERegravado, MarcaSemDia };
+    const struct {
+        const char* forma;
+        Depois depois;
+        const char* diz;
+    } casos[] = {
+        {"mudado fora", Depois::MudadoFora,
+         "(002) precisa ser conferido antes do próximo envio: o arquivo gerenciador.txt não é o que o "
+         "programa gravou por último"},
+        {"mudado fora e regravado pelas Opções", Depois::MudadoERegravado,
+         "(002) precisa ser conferido antes do próximo envio: o programa o marcou ao regravar um "
+         "gerenciador.txt mudado fora dele"},
+        {"marca de uma versão anterior, sem dia", Depois::MarcaSemDia,
+         "(002) precisa ser conferido antes do próximo envio: o programa o marcou numa transmissão em que o "
+         "histórico de arquivos enviados listava, para o dia dos nomes dela, números acima do que ela usou"},
+    };
+    int k = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        const QDateTime dia = diaDoCaso(k++);
+        marca(arquivo, Origem::Volta, dia);
+        switch (c.depois) {
+        case Depois::MudadoFora:
+            gravaArquivo("gerenciador.txt", leArquivo("gerenciador.txt"));
+            break;
+        case Depois::MudadoERegravado:
+            gravaArquivo("gerenciador.txt", leArquivo("gerenciador.txt"));
+            carregaGerenciador();
+            EscreveGerenciador();
+            break;
+        case Depois::MarcaSemDia:
+            MarcaContadorIncerto(CausaMarca::NumerosAcima);
+            break;
+        }
+        const QDateTime amanha = dia.addDays(1);
+        const QString q = amanha.date().toString("ddMMyy");
+        relogio().define(amanha);
+        planta(Historico::Falha681);
+        complementar();
+        dialogos().limpa();
+        const std::size_t enviados = servidor->Enviados().size();
+        EXPECT_EQ(transmite(arquivo), FimTransmissaoArquivo::Recusada);
+        restauraServidor();
+        EXPECT_EQ(servidor->Enviados().size(), enviados);
+        const QString m = dialogos().mensagens().join("|");
+        EXPECT_TRUE(m.contains(c.diz)) << m.toStdString();
+        EXPECT_TRUE(ContadorIncerto());
+
+        complementar();
+        dialogos().limpa();
+        ASSERT_EQ(transmite(arquivo), FimTransmissaoArquivo::Enviada)
+            << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(concluidosDesde(enviados), (QMap<QString, int>{{"SMHD" + baseDe("003", q) + ".035", 1},
+                                                                 {"SMHP" + baseDe("003", q), 1}}));
+        EXPECT_FALSE(ContadorIncerto());
+    }
+}
+
+// A counter file changed outside the program, whose press turns back to the start under the day's 999
+// over a history read whole: the turn answers the change, the send goes as 002, and the counter is left
+// marked for that day's numbers above (not refused as a file changed during the press); on the next day a
+// history that fails still sends.
+TEST_F(MarcaDoDia, ArquivoMudadoForaNaVoltaFicaMarcadoSoParaODia) {
+    const QString arquivo = complementar();
+    const QDateTime dia = diaDoCaso(0);
+    const QString d = dia.date().toString("ddMMyy");
+    relogio().define(dia);
+    contadorNubrixel = "41";
+    gravaGerenciador();
+    ConfirmaContador();
+    gravaArquivo("gerenciador.txt", leArquivo("gerenciador.txt")); // copied over itself
+    ASSERT_TRUE(ContadorDeFora());
+    for (const char* n : {"999", "001", "003"})
+        historico.extras.push_back(Registro("SMHD" + baseDe(n, d) + ".035"));
+    complementar();
+    dialogos().limpa();
+    ASSERT_EQ(transmite(arquivo), FimTransmissaoArquivo::Enviada)
+        << dialogos().mensagens().join("|").toStdString();
+    EXPECT_EQ(recebidos("SMHD" + baseDe("002", d) + ".035"), 1);
+    EXPECT_EQ(LeMarcaContador().causa, CausaMarca::NumerosAcima);
+    EXPECT_EQ(LeMarcaContador().dia, d);
+    EXPECT_FALSE(ContadorDeFora());
+
+    const QString q = dia.addDays(1).date().toString("ddMMyy");
+    relogio().define(dia.addDays(1));
+    planta(Historico::Falha681);
+    complementar();
+    dialogos().limpa();
+    ASSERT_EQ(transmite(arquivo), FimTransmissaoArquivo::Enviada)
+        << dialogos().mensagens().join("|").toStdString();
+    restauraServidor();
+    EXPECT_EQ(recebidos("SMHD" + baseDe("003", q) + ".035"), 1);
+    EXPECT_FALSE(ContadorIncerto());
 }
 
 // What stands in the paths file's place and cannot be read whole (a FIFO, a file of more than a megabyte,
@@ -1718,7 +2031,13 @@ TEST(DecisaoContador, CadaSaidaDaDecisao) {
          Seguidos(1201, 2199, amanha), Saida::Envia, "2200", "2199",
          detido(DadosDecisao("2199", amanha), "2199"), hoje, amanha},
         {"o dia virou: 005 e 007 do dia novo, o contador em 2", Contador::Certo, "2", inteira,
-         Listados(DadosDecisao("005", amanha), DadosDecisao("007", amanha)), Saida::Envia, "003", nullptr, "",
+         Listados(DadosDecisao("005", amanha), DadosDecisao("007", amanha)), Saida::Envia, "003", nullptr,
+         "|O contador de transmissões fica marcado para ser conferido até o fim do dia 13/12/26: o histórico "
+         "de arquivos enviados lista, desse dia, o arquivo <" +
+             DadosDecisao("007", amanha) +
+             ">, com o número 007, acima do 003 desta transmissão, e nenhum número que ele lista pode ser "
+             "usado de novo. Até o fim desse dia, uma transmissão só sai depois de o histórico ser lido "
+             "inteiro; nas dos dias seguintes, essa marca não vale mais.|||",
          hoje, amanha},
         {"o dia virou: mil números seguidos do dia novo", Contador::Certo, "1200", inteira,
          Seguidos(1201, 2200, amanha), Saida::TodosOsNumeros, nullptr, nullptr, todosAmanha, hoje, amanha},
@@ -1892,5 +2211,81 @@ TEST(DecisaoContador, CadaSaidaDaDecisao) {
                 << r.texto.toStdString();
             EXPECT_FALSE(r.texto.contains("precisa ser conferido")) << r.texto.toStdString();
         }
+    }
+}
+
+// The decision over a mark of numbers above, by the day it names against the day the send's names carry
+// (12/12/26): that day, the mark keeps the counter unsure (a history not whole sends nothing); any other
+// day, earlier or later (a clock set back), the counter is what it is without the mark (sure, put back
+// from outside, or at its last number), and a decision to send takes the mark away; a mark that names no
+// day counts on every day. The refusal names the cause that holds for the send's day.
+TEST(DecisaoContador, MarcaDeNumerosAcimaContaSoNoSeuDia) {
+    using Saida = DecisaoContador::Saida;
+    using Causa = EstadoContador::Causa;
+    const FimConsulta inteira{1, 1}, primeiraFalha{0, 681, "Falha na consulta"};
+    const struct {
+        const char* forma;
+        const char* diaMarca; // "" : a mark that names no day
+        Causa semMarca;
+        const char* gravado;
+        FimConsulta fim;
+        Saida saida;
+        const char* numero; // with Envia
+        bool tiraMarca;
+        const char* diz; // in the refusal
+    } casos[] = {
+        {"do dia, 681", "121226", Causa::Nenhuma, "2", primeiraFalha, Saida::SemConferencia, nullptr, false,
+         "O contador de transmissões (002) precisa ser conferido antes do próximo envio: o programa o marcou "
+         "para o dia 12/12/26: o histórico de arquivos enviados lido numa transmissão com nomes desse dia "
+         "listava, dele, números acima do que ela usou, e nenhum deles pode ser usado de novo (a marca vale "
+         "só "
+         "até o fim desse dia), e não foi possível consultar"},
+        {"do dia, inteira", "121226", Causa::Nenhuma, "2", inteira, Saida::Envia, "003", true, nullptr},
+        {"da véspera, 681", "111226", Causa::Nenhuma, "2", primeiraFalha, Saida::Envia, "003", true, nullptr},
+        {"da véspera, inteira", "111226", Causa::Nenhuma, "2", inteira, Saida::Envia, "003", true, nullptr},
+        {"de um dia adiante, 681", "131226", Causa::Nenhuma, "2", primeiraFalha, Saida::Envia, "003", true,
+         nullptr},
+        {"da véspera, posto de fora, 681", "111226", Causa::DeFora, "2", primeiraFalha, Saida::SemConferencia,
+         nullptr, false,
+         "O contador de transmissões (002) precisa ser conferido antes do próximo envio: o arquivo "
+         "gerenciador.txt não é o que o programa gravou por último"},
+        {"da véspera, posto de fora, inteira", "111226", Causa::DeFora, "2", inteira, Saida::Envia, "003",
+         true, nullptr},
+        {"da véspera, 999, 681", "111226", Causa::VoltaAoInicio, "999", primeiraFalha, Saida::SemConferencia,
+         nullptr, false,
+         "O contador de transmissões volta ao início (de 999 para 001) e precisa ser conferido antes do "
+         "próximo envio, e não foi possível consultar"},
+        {"sem dia, 681", "", Causa::Nenhuma, "2", primeiraFalha, Saida::SemConferencia, nullptr, false,
+         "o programa o marcou numa transmissão em que o histórico de arquivos enviados listava, para o dia "
+         "dos nomes dela, números acima do que ela usou, e nenhum deles pode ser usado de novo, e não foi "
+         "possível consultar"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        LidoParaDecidir l;
+        l.estado.gravado = c.gravado;
+        l.estado.causa = Causa::Marcado;
+        l.estado.marca = CausaMarca::NumerosAcima;
+        l.estado.diaMarca = c.diaMarca;
+        l.estado.semMarca = c.semMarca;
+        l.codigoUsuario = "457316804513";
+        l.codigoPrestador = "020001230001";
+        l.nomes = [](const QString& n) {
+            return QStringList{DadosDecisao(n), "SMHP457316804513020001230001" + n + "121226"};
+        };
+        l.proximos = l.nomes(ProximoContadorNubrixel(c.gravado).rightJustified(3, '0'));
+        l.hoje = QDate(2026, 12, 12);
+        l.historico = LeConsultaHistorico({c.fim.paginas, c.fim.codigo, c.fim.mensagem, false},
+                                          ConsultaEnviados, QByteArray());
+        const DecisaoContador d = DecideContador(l);
+        EXPECT_EQ(d.saida, c.saida);
+        EXPECT_EQ(d.numero, QString(c.numero ? c.numero : ""));
+        EXPECT_EQ(d.tiraMarca, c.tiraMarca);
+        const ConferenciaContador r = ConferenciaDaDecisao(d);
+        if (c.diz) {
+            EXPECT_TRUE(r.texto.contains(QString::fromUtf8(c.diz))) << r.texto.toStdString();
+        }
+        EXPECT_FALSE(r.texto.contains("mesmo dia")) << r.texto.toStdString();
+        EXPECT_FALSE(r.texto.contains("voltou ao início")) << r.texto.toStdString();
     }
 }
