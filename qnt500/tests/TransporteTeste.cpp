@@ -475,12 +475,16 @@ TEST_F(QntTransporteComJanela, RespostaDepoisDeUmaEsperaDevolveAEtapa) {
     ASSERT_EQ(Troca(buffer, cab), 1);
     AvisaEtapa("Enviando o arquivo...");
     const auto avisosDeUmaTroca = janela.avisos.size();
-    // The server answers once the window was told that it is waited for.
-    std::atomic<int> pedidos = 0;
-    std::atomic<bool> contou = false;
-    servidor->DefineTratador([&](const Pedido& p) {
-        ++pedidos;
-        contou = janela.EsperaQue([&](const std::vector<AvisoJanela>& avisos) {
+    // The server answers once the window was told that it is waited for. What it saw outlives the
+    // test's body, should a fault end that first.
+    struct Visto {
+        std::atomic<int> pedidos = 0;
+        std::atomic<bool> contou = false;
+    };
+    auto visto = std::make_shared<Visto>();
+    servidor->DefineTratador([this, visto, avisosDeUmaTroca](const Pedido& p) {
+        ++visto->pedidos;
+        visto->contou = janela.EsperaQue([&](const std::vector<AvisoJanela>& avisos) {
             return std::any_of(avisos.begin() + static_cast<std::ptrdiff_t>(avisosDeUmaTroca), avisos.end(),
                                [](const AvisoJanela& a) { return a.texto.rfind("Aguardando", 0) == 0; });
         });
@@ -488,8 +492,8 @@ TEST_F(QntTransporteComJanela, RespostaDepoisDeUmaEsperaDevolveAEtapa) {
     });
     cab = Cabecalho(3);
     ASSERT_EQ(Troca(buffer, cab), 1);
-    EXPECT_EQ(pedidos, 1);
-    EXPECT_TRUE(contou) << "the wait told before the reply came";
+    EXPECT_EQ(visto->pedidos, 1);
+    EXPECT_TRUE(visto->contou) << "the wait told before the reply came";
     EXPECT_GT(janela.avisos.size(), avisosDeUmaTroca + 2) << "told during the wait";
     std::vector<std::string> textos;
     for (std::size_t i = avisosDeUmaTroca; i < janela.avisos.size(); ++i)
@@ -517,10 +521,11 @@ TEST_F(QntTransporteComJanela, RespostaQueGotejaContadaNaJanelaPeloRelogio) {
     std::atomic<std::int64_t> momento = 1'718'000'000'000;
     comum::DefineRelogio([&] { return momento += passo; });
     // The library's waits for data, counted; each waits for the byte however long the server takes
-    // (up to the generous while), so that only the clock can tell the window anything.
-    Contagem esperas;
-    DefineEsperaDados([&](int soquete, int) {
-        esperas.Soma();
+    // (up to the generous while), so that only the clock can tell the window anything. The count
+    // outlives the test's body, should a fault end that while the server waits on it.
+    auto esperas = std::make_shared<Contagem>();
+    DefineEsperaDados([esperas](int soquete, int) {
+        esperas->Soma();
         return EsperaDadosReal(soquete, static_cast<int>(std::chrono::milliseconds(EsperaGenerosa).count()));
     });
     // Each step told, with the moment of the library's clock it was told at (the clock's last
@@ -546,16 +551,18 @@ TEST_F(QntTransporteComJanela, RespostaQueGotejaContadaNaJanelaPeloRelogio) {
         r.pausaMs = 0;
         // The next byte goes once the library has read this one and waits again (its wait for the
         // first byte is the first it makes).
-        r.aoPausar = [&esperas](std::size_t enviados) { esperas.EsperaChegarA(enviados + 1); };
+        r.aoPausar = [esperas](std::size_t enviados) { esperas->EsperaChegarA(enviados + 1); };
         return r;
     });
     const auto avisosAntes = janela.avisos.size();
     cab = Cabecalho(3);
-    ASSERT_EQ(Troca(buffer, cab), 1);
-    EXPECT_EQ(buffer.str(0, 3), "ALO");
+    EXPECT_EQ(Troca(buffer, cab), 1);
+    // The fixture's window and clock, and the library's own wait, back before anything can end
+    // the test.
     DefineProgresso(&JanelaDaConexao::Registra, &janela);
     DefineEsperaDados({});
     DefineRelogio([this] { return agora; });
+    EXPECT_EQ(buffer.str(0, 3), "ALO");
 
     // 60 bytes read one by one and then the rest: at least 61 readings of the clock after the one
     // the wait began at, 3,050 ms of it; a tell at each 250 ms, and the step put back at the end.
