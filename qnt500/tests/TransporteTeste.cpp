@@ -454,6 +454,15 @@ TEST_F(QntTransporteComJanela, ConexaoLentaRepintaAJanela) {
 // over (here its time-out, 6 waits of 2 seconds) the step it showed before comes back.
 TEST_F(QntTransporteComJanela, EsperaPelaRespostaContadaNaJanela) {
     servidor->DefineTratador(Calado);
+    // The tells are counted from the wait's first slice on: the connect before it repaints its step
+    // as often as its completion takes, which is the machine's pace.
+    std::size_t antesDaEspera = 0;
+    DefineEsperaDados([this, &antesDaEspera](int soquete, int milissegundos) {
+        if (fatiasEspera++ == 0)
+            antesDaEspera = janela.avisos.size();
+        EXPECT_EQ(milissegundos, FatiaEsperaMs);
+        return EsperaDadosReal(soquete, fatiaEsperaRealMs);
+    });
     Area buffer("ALO", 10'200);
     std::string cab = Cabecalho(3, "010");
     EXPECT_EQ(Troca(buffer, cab), 100);
@@ -463,8 +472,10 @@ TEST_F(QntTransporteComJanela, EsperaPelaRespostaContadaNaJanela) {
     esperado.push_back("Conectando ao servidor...");
     EXPECT_EQ(janela.Textos(), esperado);
     EXPECT_EQ(fatiasEspera, 6 * 8);
-    // Told at the attempt, at each of the 48 slices and once more when the wait is over.
-    EXPECT_EQ(janela.avisos.size(), 1u + 48u + 1u);
+    // Told at the attempt (and again while the connect was waited for), then at each of the 48
+    // slices and once more when the wait is over.
+    EXPECT_GE(antesDaEspera, 1u);
+    EXPECT_EQ(janela.avisos.size() - antesDaEspera, 48u + 1u);
 }
 
 // A reply that comes after a few slices: the window is told while it waits, and the step is back
