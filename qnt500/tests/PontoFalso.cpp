@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace qnt500::teste {
 
@@ -244,10 +245,14 @@ EscutaLotada::EscutaLotada() {
 }
 
 EscutaLotada::~EscutaLotada() {
+    Recusa();
+}
+
+void EscutaLotada::Recusa() {
     if (m_fila >= 0)
-        ::close(m_fila);
+        ::close(std::exchange(m_fila, -1));
     if (m_escuta >= 0)
-        ::close(m_escuta);
+        ::close(std::exchange(m_escuta, -1));
 }
 
 } // namespace qnt500::teste

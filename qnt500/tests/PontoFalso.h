@@ -81,6 +81,10 @@ public:
     EscutaLotada(const EscutaLotada&) = delete;
     EscutaLotada& operator=(const EscutaLotada&) = delete;
     std::uint16_t porta() const { return m_porta; }
+    // Stops listening (the waiting connection goes with it): from then on an attempt is refused,
+    // the one whose SYN was dropped at its next try. Called at most once, maybe on another thread
+    // than the one that built it.
+    void Recusa();
 
 private:
     int m_escuta = -1;

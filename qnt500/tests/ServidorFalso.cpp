@@ -542,6 +542,7 @@ void ServidorFalso::Atende(int soquete, int numero) {
             ::setsockopt(soquete, IPPROTO_TCP, TCP_CORK, &sim, sizeof sim);
         }
         std::size_t inicio = 0;
+        std::size_t pedacos = 0;
         for (std::size_t corte : r.cortes) {
             if (corte <= inicio || corte >= bytes.size())
                 continue;
@@ -549,6 +550,8 @@ void ServidorFalso::Atende(int soquete, int numero) {
                 return;
             inicio = corte;
             Pausa(r.pausaMs);
+            if (r.aoPausar)
+                r.aoPausar(++pedacos);
         }
         if (!Envia(soquete, bytes.substr(inicio)))
             return;

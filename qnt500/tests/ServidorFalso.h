@@ -53,9 +53,12 @@ struct Resposta {
     unsigned deslocamento = 300; // reply table offset (header 23-28)
     char posicao7 = '8';
 
-    std::string lixoAntes;                   // stray bytes before the reply
-    std::vector<std::size_t> cortes;         // offsets of the bytes sent where the server pauses
-    int pausaMs = 60;                        // how long it pauses at each
+    std::string lixoAntes;           // stray bytes before the reply
+    std::vector<std::size_t> cortes; // offsets of the bytes sent where the server pauses
+    int pausaMs = 60;                // how long it pauses at each
+    // Called at each of those pauses, after it, with the count of pieces sent so far: a test's
+    // server holds the next piece there until the client has done what it waits for.
+    std::function<void(std::size_t pedacos)> aoPausar;
     std::optional<unsigned> nsu;             // another NSU
     std::optional<std::string> campoTotal;   // replaces the total length (8-12)
     std::optional<char> letraEnchimento;     // replaces the pad letter (35)

@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <future>
 #include <limits>
@@ -303,6 +304,34 @@ TEST_F(QntTransporte, TresTentativasDeConexaoDezSegundosEntreElas) {
     EXPECT_EQ(buffer.str(200, 33), "Ocorreu um erro de conexao - 0018");
 }
 
+// How long a fake peer holds back, at most, for the library to do what it waits for (tell the
+// window, wait for data again). Only a fault makes it wait so long: the peer then goes on and the
+// test fails on what it finds, instead of hanging. Never a measure of speed.
+constexpr std::chrono::seconds EsperaGenerosa{30};
+
+// A count that one thread raises and a fake peer on another waits for. Once a wait has come to
+// nothing, the others give up at once, so that a fault costs the generous while once.
+class Contagem {
+public:
+    void Soma() {
+        std::lock_guard trava(m_mutex);
+        ++m_valor;
+        m_mudou.notify_all();
+    }
+    bool EsperaChegarA(std::size_t valor) {
+        std::unique_lock trava(m_mutex);
+        if (!m_desistiu && !m_mudou.wait_for(trava, EsperaGenerosa, [&] { return m_valor >= valor; }))
+            m_desistiu = true;
+        return m_valor >= valor;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_mudou;
+    std::size_t m_valor = 0;
+    bool m_desistiu = false;
+};
+
 // What an open progress window is told while a connection is made, with the moment of a fake
 // clock that only the library's pauses advance.
 struct AvisoJanela {
@@ -310,15 +339,26 @@ struct AvisoJanela {
     std::string texto;
 };
 
+// The window's tells, kept in order; a fake peer on another thread can hold back until it was told
+// what the peer waits for. Read by the test itself once the peers are done.
 struct JanelaDaConexao {
     long long relogioMs = 0;
     std::vector<AvisoJanela> avisos;
 
     static int Registra(void* contexto, int evento, int, const char* texto) {
         auto* j = static_cast<JanelaDaConexao*>(contexto);
-        if (evento == QNT500_PROGRESSO_ETAPA)
+        if (evento == QNT500_PROGRESSO_ETAPA) {
+            std::lock_guard trava(j->mutex);
             j->avisos.push_back({j->relogioMs, texto});
+            j->avisada.notify_all();
+        }
         return 1;
+    }
+    // Waits until `condicao` holds of the tells so far: false when it did not within the generous
+    // while.
+    bool EsperaQue(const std::function<bool(const std::vector<AvisoJanela>&)>& condicao) {
+        std::unique_lock trava(mutex);
+        return avisada.wait_for(trava, EsperaGenerosa, [&] { return condicao(avisos); });
     }
     // The texts in order, each once however often it was told in a row.
     std::vector<std::string> Textos() const {
@@ -335,6 +375,9 @@ struct JanelaDaConexao {
             maior = std::max(maior, avisos[i].ms - avisos[i - 1].ms);
         return maior;
     }
+
+    std::mutex mutex;
+    std::condition_variable avisada;
 };
 
 class QntTransporteComJanela : public QntTransporte {
@@ -379,18 +422,31 @@ TEST_F(QntTransporteComJanela, EsperaEntreTentativasContadaNaJanela) {
     EXPECT_EQ(buffer.str(200, 33), "Ocorreu um erro de conexao - 0018");
 }
 
-// A connect that does not complete: the window is told again while it is waited for.
+// A connect that does not complete: the window is told again while it is waited for. The host
+// holds the attempt (its queue full) until the window was told the step four times, and only then
+// refuses it; the next attempts are refused at once.
 TEST_F(QntTransporteComJanela, ConexaoLentaRepintaAJanela) {
     EscutaLotada lotada;
     Configura(lotada.porta());
-    DefineTemposConexao({600, 1'000});
+    // Longer than the host ever holds: the attempt ends by the refusal, not by the time-out.
+    DefineTemposConexao({2 * static_cast<int>(EsperaGenerosa.count()) * 1'000, 1'000});
+    const auto conectando = [](const std::vector<AvisoJanela>& avisos) {
+        return std::count_if(avisos.begin(), avisos.end(),
+                             [](const AvisoJanela& a) { return a.texto == "Conectando ao servidor..."; });
+    };
+    bool repintou = false;
+    std::thread host([&] {
+        repintou = janela.EsperaQue([&](const std::vector<AvisoJanela>& a) { return conectando(a) >= 4; });
+        lotada.Recusa();
+    });
     Area buffer("ALO", 10'200);
     std::string cab = Cabecalho(3);
     EXPECT_EQ(Troca(buffer, cab), 18);
-    const auto conectando =
-        std::count_if(janela.avisos.begin(), janela.avisos.end(),
-                      [](const AvisoJanela& a) { return a.texto == "Conectando ao servidor..."; });
-    EXPECT_GE(conectando, 4) << "told at the attempt and at least three times during its 600 ms";
+    host.join();
+    EXPECT_TRUE(repintou) << "told at the attempt and at least three times while it was waited for";
+    EXPECT_GE(conectando(janela.avisos), 4);
+    EXPECT_EQ(janela.Textos().back(), "Tentativa 3 de 3: conectando ao servidor...");
+    EXPECT_EQ(janela.relogioMs, 20'000) << "the two pauses between the attempts";
 }
 
 // A server that accepts and does not answer: the window is told at every slice of every wait for
@@ -398,6 +454,15 @@ TEST_F(QntTransporteComJanela, ConexaoLentaRepintaAJanela) {
 // over (here its time-out, 6 waits of 2 seconds) the step it showed before comes back.
 TEST_F(QntTransporteComJanela, EsperaPelaRespostaContadaNaJanela) {
     servidor->DefineTratador(Calado);
+    // The tells are counted from the wait's first slice on: the connect before it repaints its step
+    // as often as its completion takes, which is the machine's pace.
+    std::size_t antesDaEspera = 0;
+    DefineEsperaDados([this, &antesDaEspera](int soquete, int milissegundos) {
+        if (fatiasEspera++ == 0)
+            antesDaEspera = janela.avisos.size();
+        EXPECT_EQ(milissegundos, FatiaEsperaMs);
+        return EsperaDadosReal(soquete, fatiaEsperaRealMs);
+    });
     Area buffer("ALO", 10'200);
     std::string cab = Cabecalho(3, "010");
     EXPECT_EQ(Troca(buffer, cab), 100);
@@ -407,8 +472,10 @@ TEST_F(QntTransporteComJanela, EsperaPelaRespostaContadaNaJanela) {
     esperado.push_back("Conectando ao servidor...");
     EXPECT_EQ(janela.Textos(), esperado);
     EXPECT_EQ(fatiasEspera, 6 * 8);
-    // Told at the attempt, at each of the 48 slices and once more when the wait is over.
-    EXPECT_EQ(janela.avisos.size(), 1u + 48u + 1u);
+    // Told at the attempt (and again while the connect was waited for), then at each of the 48
+    // slices and once more when the wait is over.
+    EXPECT_GE(antesDaEspera, 1u);
+    EXPECT_EQ(janela.avisos.size() - antesDaEspera, 48u + 1u);
 }
 
 // A reply that comes after a few slices: the window is told while it waits, and the step is back
@@ -419,15 +486,25 @@ TEST_F(QntTransporteComJanela, RespostaDepoisDeUmaEsperaDevolveAEtapa) {
     ASSERT_EQ(Troca(buffer, cab), 1);
     AvisaEtapa("Enviando o arquivo...");
     const auto avisosDeUmaTroca = janela.avisos.size();
-    int pedidos = 0;
-    servidor->DefineTratador([&](const Pedido& p) {
-        ++pedidos;
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // The server answers once the window was told that it is waited for. What it saw outlives the
+    // test's body, should a fault end that first.
+    struct Visto {
+        std::atomic<int> pedidos = 0;
+        std::atomic<bool> contou = false;
+    };
+    auto visto = std::make_shared<Visto>();
+    servidor->DefineTratador([this, visto, avisosDeUmaTroca](const Pedido& p) {
+        ++visto->pedidos;
+        visto->contou = janela.EsperaQue([&](const std::vector<AvisoJanela>& avisos) {
+            return std::any_of(avisos.begin() + static_cast<std::ptrdiff_t>(avisosDeUmaTroca), avisos.end(),
+                               [](const AvisoJanela& a) { return a.texto.rfind("Aguardando", 0) == 0; });
+        });
         return Eco(p);
     });
     cab = Cabecalho(3);
     ASSERT_EQ(Troca(buffer, cab), 1);
-    EXPECT_EQ(pedidos, 1);
+    EXPECT_EQ(visto->pedidos, 1);
+    EXPECT_TRUE(visto->contou) << "the wait told before the reply came";
     EXPECT_GT(janela.avisos.size(), avisosDeUmaTroca + 2) << "told during the wait";
     std::vector<std::string> textos;
     for (std::size_t i = avisosDeUmaTroca; i < janela.avisos.size(); ++i)
@@ -439,90 +516,105 @@ TEST_F(QntTransporteComJanela, RespostaDepoisDeUmaEsperaDevolveAEtapa) {
     EXPECT_EQ(textos.back(), "Enviando o arquivo...");
 }
 
-// The clock value this thread read last: in a progress callback, the moment the library read to
-// decide that it tells the window (nothing reads the clock between that and the callback).
-thread_local std::int64_t ultimoMomentoLido = 0;
-
-// A reply that trickles in, a byte per 50 ms of the library's clock (here ten times the real one,
-// so that three seconds of it pass in 300 ms): no slice of the wait goes without data, and still
-// the window is told by the clock, never twice within 250 ms of it, how long the reply has been
-// waited for; the step comes back once the reply is in. What is asserted is what the library
-// promises of its clock, whatever the machine's pace: a busy machine only spreads the tells.
+// A reply that trickles in, a byte at a time, under a clock of the library that moves 50 ms at
+// every reading (the library reads it once for each read of data): no slice of the wait goes
+// without data, and still the window is told by the clock, every 250 ms of it, how long the reply
+// has been waited for; the step comes back once the reply is in. The server sends each byte only
+// once the library waits for data again, so that each byte is a read of its own: what is asserted
+// follows from the library's clock and its reads, whatever the machine's pace.
 TEST_F(QntTransporteComJanela, RespostaQueGotejaContadaNaJanelaPeloRelogio) {
     Area buffer("ALO", 10'200);
     std::string cab = Cabecalho(3);
     ASSERT_EQ(Troca(buffer, cab), 1);
     AvisaEtapa("Enviando o arquivo...");
 
-    const auto inicio = std::chrono::steady_clock::now();
-    const std::int64_t base = 1'718'000'000'000;
-    comum::DefineRelogio([&] {
-        using namespace std::chrono;
-        ultimoMomentoLido = base + 10 * duration_cast<milliseconds>(steady_clock::now() - inicio).count();
-        return ultimoMomentoLido;
+    constexpr std::int64_t passo = 50;
+    std::atomic<std::int64_t> momento = 1'718'000'000'000;
+    comum::DefineRelogio([&] { return momento += passo; });
+    // The library's waits for data, counted; each waits for the byte however long the server takes
+    // (up to the generous while), so that only the clock can tell the window anything. The count
+    // outlives the test's body, should a fault end that while the server waits on it.
+    auto esperas = std::make_shared<Contagem>();
+    DefineEsperaDados([esperas](int soquete, int) {
+        esperas->Soma();
+        return EsperaDadosReal(soquete, static_cast<int>(std::chrono::milliseconds(EsperaGenerosa).count()));
     });
-    // Each slice waits for real: only the clock can tell the window anything.
-    DefineEsperaDados([](int soquete, int milissegundos) { return EsperaDadosReal(soquete, milissegundos); });
-    // Each step told, with the moment of the library's clock it was told at.
+    // Each step told, with the moment of the library's clock it was told at (the clock's last
+    // reading: nothing reads it between the decision to tell and the tell).
     std::vector<std::int64_t> momentos;
     struct Registro {
         JanelaDaConexao* janela;
         std::vector<std::int64_t>* momentos;
+        const std::atomic<std::int64_t>* momento;
         static int Evento(void* c, int evento, int valor, const char* texto) {
             auto* r = static_cast<Registro*>(c);
             if (evento == QNT500_PROGRESSO_ETAPA)
-                r->momentos->push_back(ultimoMomentoLido);
+                r->momentos->push_back(r->momento->load());
             return JanelaDaConexao::Registra(r->janela, evento, valor, texto);
         }
-    } registro{&janela, &momentos};
+    } registro{&janela, &momentos, &momento};
     DefineProgresso(&Registro::Evento, &registro);
     const std::size_t gotas = 60;
     servidor->DefineTratador([&](const Pedido& p) {
         Resposta r = Eco(p);
         for (std::size_t i = 1; i <= gotas; ++i)
             r.cortes.push_back(i);
-        r.pausaMs = 5;
+        r.pausaMs = 0;
+        // The next byte goes once the library has read this one and waits again (its wait for the
+        // first byte is the first it makes).
+        r.aoPausar = [esperas](std::size_t enviados) { esperas->EsperaChegarA(enviados + 1); };
         return r;
     });
     const auto avisosAntes = janela.avisos.size();
     cab = Cabecalho(3);
-    ASSERT_EQ(Troca(buffer, cab), 1);
-    EXPECT_EQ(buffer.str(0, 3), "ALO");
+    EXPECT_EQ(Troca(buffer, cab), 1);
+    // The fixture's window and clock, and the library's own wait, back before anything can end
+    // the test.
     DefineProgresso(&JanelaDaConexao::Registra, &janela);
+    DefineEsperaDados({});
+    DefineRelogio([this] { return agora; });
+    EXPECT_EQ(buffer.str(0, 3), "ALO");
 
-    // At least 3,000 ms of the clock in 60 drops (each pause is 50 ms of it or more): about a dozen
-    // tells, more on a busy machine.
-    ASSERT_GE(momentos.size(), 6u);
+    // 60 bytes read one by one and then the rest: at least 61 readings of the clock after the one
+    // the wait began at, 3,050 ms of it; a tell at each 250 ms, and the step put back at the end.
+    ASSERT_GE(momentos.size(), 13u);
     std::vector<std::string> textos;
     for (std::size_t i = avisosAntes; i < janela.avisos.size(); ++i)
         if (textos.empty() || textos.back() != janela.avisos[i].texto)
             textos.push_back(janela.avisos[i].texto);
-    // The seconds waited, as the window was told them: from the first second on, never back.
+    // Before the first second the step is repainted; from then on the seconds waited, as the window
+    // was told them, never back.
+    EXPECT_EQ(textos.front(), "Enviando o arquivo...");
     const std::string prefixo = "Aguardando a resposta do servidor: ";
     std::vector<int> segundos;
     for (const auto& t : textos)
         if (t.rfind(prefixo, 0) == 0)
             segundos.push_back(std::stoi(t.substr(prefixo.size())));
-    ASSERT_GE(segundos.size(), 2u) << Junta(textos);
-    EXPECT_GE(segundos.front(), 1);
-    EXPECT_GE(segundos.back(), 2);
+    ASSERT_GE(segundos.size(), 3u) << Junta(textos);
+    EXPECT_EQ(segundos.front(), 1) << Junta(textos);
+    EXPECT_GE(segundos.back(), 3) << Junta(textos);
     EXPECT_TRUE(std::is_sorted(segundos.begin(), segundos.end())) << Junta(textos);
     EXPECT_EQ(textos.back(), "Enviando o arquivo...");
     // Told by the clock, not at every byte: while the reply comes in, two tells are at least 250 ms
-    // of the library's clock apart (the last step told is the step put back once the reply is in).
+    // of the library's clock apart, and no more than that and one reading (the last step told is
+    // the step put back once the reply is in).
     std::int64_t menor = std::numeric_limits<std::int64_t>::max();
+    std::int64_t maior = 0;
     std::string intervalos;
     for (std::size_t i = 1; i + 1 < momentos.size(); ++i) {
         menor = std::min(menor, momentos[i] - momentos[i - 1]);
+        maior = std::max(maior, momentos[i] - momentos[i - 1]);
         intervalos += std::to_string(momentos[i] - momentos[i - 1]) + ' ';
     }
     EXPECT_GE(menor, FatiaEsperaMs) << "ms of the clock between two tells: " << intervalos;
+    EXPECT_LE(maior, FatiaEsperaMs + passo) << "ms of the clock between two tells: " << intervalos;
     EXPECT_LE(static_cast<std::int64_t>(momentos.size()),
               (momentos.back() - momentos.front()) / FatiaEsperaMs + 2);
 }
 
 // A request the peer does not take in at once (its socket full): the send waits in slices, the
-// window repainting between two, and goes on when the peer reads.
+// window repainting between two, and goes on when the peer reads. The peer reads nothing until the
+// window was told twice.
 TEST_F(QntTransporteComJanela, EnvioQueEsperaOPeerRepintaAJanela) {
     int par[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par), 0);
@@ -530,23 +622,30 @@ TEST_F(QntTransporteComJanela, EnvioQueEsperaOPeerRepintaAJanela) {
     ASSERT_EQ(::setsockopt(par[0], SOL_SOCKET, SO_SNDBUF, &pequeno, sizeof pequeno), 0);
     std::string dados(90'000, 'x');
     dados.back() = 'Z';
-    std::size_t lidos = 0;
+    AvisaEtapa("Enviando o arquivo...");
+    janela.avisos.clear();
+    bool repintou = false;
+    std::string lido;
     std::thread leitor([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        repintou =
+            janela.EsperaQue([](const std::vector<AvisoJanela>& avisos) { return avisos.size() >= 2; });
         char area[65'536];
-        while (lidos < dados.size()) {
+        for (;;) {
             const ssize_t n = ::recv(par[1], area, sizeof area, 0);
             if (n <= 0)
                 break;
-            lidos += static_cast<std::size_t>(n);
+            lido.append(area, static_cast<std::size_t>(n));
         }
     });
-    AvisaEtapa("Enviando o arquivo...");
-    janela.avisos.clear();
     EXPECT_TRUE(EnviaTudo(par[0], dados.data(), dados.size()));
+    // The peer reads up to the end, whatever the send did.
+    ::shutdown(par[0], SHUT_WR);
     leitor.join();
-    EXPECT_EQ(lidos, dados.size());
-    EXPECT_GE(janela.avisos.size(), 2u) << "repainted while the peer did not read";
+    EXPECT_TRUE(repintou) << "repainted while the peer did not read";
+    EXPECT_EQ(lido.size(), dados.size());
+    EXPECT_TRUE(lido == dados) << "the request as the peer read it differs";
+    for (const auto& a : janela.avisos)
+        EXPECT_EQ(a.texto, "Enviando o arquivo...");
     ::close(par[0]);
     ::close(par[1]);
 }
