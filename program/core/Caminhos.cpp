@@ -192,56 +192,91 @@ CodificacaoLinha PelaRegra(QByteArrayView linha) {
     return CodificacaoLinha::Duvidosa;
 }
 
-// Whether a reading of a line names a path that is there: the database a file, every other path a
-// folder (through a link too: the clerk's folder may be one). False for a line that names no path.
-bool NomeiaOQueExiste(const QString& linha) {
-    const qsizetype igual = linha.indexOf(QLatin1Char('='));
-    if (igual < 0)
-        return false;
-    const QString chave = linha.left(igual);
-    if (!GlobalDaChave(chave) || !EhCaminho(chave))
-        return false;
-    const QString caminho = DoArquivo(chave, linha.mid(igual + 1));
-    struct stat st {};
-    if (caminho.isEmpty() || ::stat(QFile::encodeName(caminho).constData(), &st) != 0)
-        return false;
-    return chave == QLatin1String("caminhoBD") ? S_ISREG(st.st_mode) : S_ISDIR(st.st_mode);
+// The letters of Portuguese outside ASCII: UTF-8 writes each as 0xC3 and a second byte, which
+// Windows-1252 reads as "Ã" and a sign or a letter ("É" is "Ã‰", "Ã" is "Ãƒ", "ã" is "Ã£").
+bool LetraPortuguesaDeDoisBytes(char32_t c) {
+    return c < 0x100 && QStringView(u"ÀÁÂÃÇÉÊÍÓÔÕÚÜàáâãçéêíóôõúü").contains(QChar(c));
 }
 
-// What the disk tells of a line all of whose bytes are UTF-8: the reading that names a path that is
-// there where the other does not; nothing otherwise.
-std::optional<CodificacaoLinha> PeloDisco(QByteArrayView linha) {
-    if (leitor_linhas::PrimeiroNaoUtf8(linha) >= 0)
-        return std::nullopt;
-    const bool utf8 = NomeiaOQueExiste(TextoDeUtf8(linha));
-    const bool cp1252 = NomeiaOQueExiste(DeCp1252(linha.toByteArray()));
-    if (utf8 == cp1252)
-        return std::nullopt;
-    return utf8 ? CodificacaoLinha::Utf8 : CodificacaoLinha::Cp1252;
+// The accented capitals of Portuguese that start a valid UTF-8 pair when a sign follows them in
+// Windows-1252 ("É–" is UTF-8's "ɖ"; "Ã" and "Â" are the pairs of Latin-1, weighed above).
+bool CapitalQueAbrePar(unsigned char b) {
+    return QByteArrayView("\xC7\xC9\xCA\xCD\xD3\xD4\xD5\xDA\xDC").contains(char(b));
+}
+
+bool LetraAscii(unsigned char b) {
+    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+}
+
+// A line all of whose bytes are UTF-8 as the rule weighs it for the paths file, where one of its
+// readings holds what no name of a folder or file holds:
+//  - in Windows-1252, a letter of Portuguese read as "Ã" glued before what no text puts after it, any
+//    byte but a sign that follows a word ("SÃ‰" of "SÉ", "SÃƒO" of "SÃO", "IRMÃƒ" of "IRMÃ", "SÃ“" of
+//    "SÓ"; "IRMÃ”", "IRMÔ" in UTF-8, and "MANHÃ" and a no-break space, "MANHà", are text): weighed as
+//    a sign only UTF-8 makes (a symbol of three bytes);
+//  - in UTF-8, a letter of Latin Extended, of the phonetic alphabet or of another script (from U+01C0
+//    on) glued after a Latin letter, where Windows-1252 reads an accented capital of Portuguese
+//    closing the word before a sign that follows it ("JOSɖFILIAL" of "JOSÉ–FILIAL", "PӠ" of "PÓ" and
+//    a no-break space): weighed as a byte that is no UTF-8 (the capital, and "-" for the sign).
+// Each is then one sign of its encoding among the line's others, which the rule weighs as it weighs
+// every sign: the line's other pairs follow it, unless their bytes or words say the other encoding.
+// `ambas`: both kinds stand in the line, and neither reading is a name.
+QByteArray PesadaComoNome(QByteArrayView linha, bool* ambas) {
+    bool semNomeCp1252 = false, semNomeUtf8 = false;
+    if (leitor_linhas::PrimeiroNaoUtf8(linha) >= 0) {
+        *ambas = false;
+        return linha.toByteArray();
+    }
+    QByteArray pesada;
+    const auto* inicio = reinterpret_cast<const unsigned char*>(linha.data());
+    const auto* fim = inicio + linha.size();
+    const unsigned char* feito = inicio;
+    for (const unsigned char* p = leitor_linhas::ProximoNaoAscii(inicio, inicio, fim); p < fim;) {
+        const int n = std::max(leitor_linhas::SequenciaUtf8(p, fim), 1);
+        const bool sinal = n == 2 && leitor_linhas::SinalDepoisDePalavra(p[1]);
+        const bool cp1252 =
+            n == 2 && LetraPortuguesaDeDoisBytes(leitor_linhas::CaractereUtf8(p, n)) && !sinal;
+        const bool utf8 = sinal && CapitalQueAbrePar(p[0]) && p > inicio && LetraAscii(p[-1]);
+        if (cp1252 || utf8) {
+            pesada.append(reinterpret_cast<const char*>(feito), p - feito);
+            pesada.append(cp1252 ? QByteArrayView("\xE2\x82\xAC")
+                                 : QByteArrayView(QByteArray(1, char(p[0])) + '-'));
+            feito = p + n;
+        }
+        semNomeCp1252 = semNomeCp1252 || cp1252;
+        semNomeUtf8 = semNomeUtf8 || utf8;
+        p = leitor_linhas::ProximoNaoAscii(inicio, p + n, fim);
+    }
+    pesada.append(reinterpret_cast<const char*>(feito), fim - feito);
+    *ambas = semNomeCp1252 && semNomeUtf8;
+    return pesada;
 }
 
 } // namespace
 
 CodificacaoLinha ComoEstaGravadaALinha(QByteArrayView linha) {
-    linha = SemMarcasNemCr(linha);
+    bool ambas = false;
+    const QByteArray pesada = PesadaComoNome(SemMarcasNemCr(linha), &ambas);
+    if (ambas)
+        return CodificacaoLinha::Duvidosa;
     CodificacaoLinha pelosBytes;
     bool palavras = false;
     {
         const leitor_linhas::SemPalavras semPalavras;
-        pelosBytes = PelaRegra(linha);
+        pelosBytes = PelaRegra(pesada);
         palavras = semPalavras.pedidas() > 0;
     }
     if (pelosBytes != CodificacaoLinha::Duvidosa)
         return pelosBytes;
-    if (const std::optional<CodificacaoLinha> disco = PeloDisco(linha))
-        return *disco;
-    return palavras ? PelaRegra(linha) : CodificacaoLinha::Duvidosa;
+    return palavras ? PelaRegra(pesada) : CodificacaoLinha::Duvidosa;
 }
 
 bool PalavrasPesariamALinha(QByteArrayView linha) {
+    bool ambas = false;
+    const QByteArray pesada = PesadaComoNome(SemMarcasNemCr(linha), &ambas);
     const leitor_linhas::SemPalavras semPalavras;
-    PelaRegra(SemMarcasNemCr(linha));
-    return semPalavras.pedidas() > 0;
+    PelaRegra(pesada);
+    return !ambas && semPalavras.pedidas() > 0;
 }
 
 QString TextoDaLinha(QByteArrayView linha, bool emUtf8) {
@@ -479,11 +514,15 @@ struct ExameGerenciador {
         bool naoUtf8; // it holds bytes that are no UTF-8; else all of it reads both ways
         // Words would have told its encoding, and the spelling dictionary is not installed.
         bool semDicionario;
+        // The folder each reading names is there (PastasDasLeituras).
+        bool pastaUtf8 = false, pastaCp1252 = false;
     };
     // Where the lines beyond ASCII that the rule decides are all in one encoding: its name, told
     // beside the lines that read both ways (empty where they are in both, or there are none).
     QString restoEm;
     QList<LinhaDuvidosa> duvidosas;
+    // The file's bytes, where they are text read line by line (not the program's own file).
+    QByteArray conteudo;
     // FimZerado and NulosNoMeio: the lines that hold no NUL (the line the NULs cut is lost with them);
     // where the first NUL lies (line and byte, from 1) and how many there are. Another encoding, or
     // lines in Windows-1252: the lines that are text, each in its encoding, in UTF-8 (a Duvidosa line
@@ -494,14 +533,83 @@ struct ExameGerenciador {
 
 QString LeituraMista(QByteArrayView linha);
 
+// What the disk holds of the two readings of a line all of whose bytes are UTF-8 and that reads as
+// two texts, of a folder's key: the line in each reading, and whether the folder each names is there
+// (through a link too: the clerk's folder may be one). The disk never tells how a line is read (a
+// folder of the reading the clerk did not write may be one an earlier version or another tool made
+// from the same bytes): it is told beside the reading, so that the clerk can act. Nothing for the
+// database's line: a file standing under either reading says nothing of what the clerk wrote.
+struct PastasDasLeituras {
+    QString emUtf8, emCp1252;
+    bool utf8 = false, cp1252 = false;
+};
+
+std::optional<PastasDasLeituras> PastasDasLeiturasDe(QByteArrayView linha) {
+    linha = SemMarcasNemCr(linha);
+    if (leitor_linhas::PrimeiroNaoUtf8(linha) >= 0)
+        return std::nullopt;
+    PastasDasLeituras r{TextoDeUtf8(linha), DeCp1252(linha.toByteArray())};
+    // The keys are ASCII: the "=" stands at the same place in both.
+    const qsizetype igual = r.emUtf8.indexOf(QLatin1Char('='));
+    if (r.emUtf8 == r.emCp1252 || igual < 0)
+        return std::nullopt;
+    const QString chave = r.emUtf8.left(igual);
+    if (!GlobalDaChave(chave) || !EhCaminho(chave) || chave == QLatin1String("caminhoBD"))
+        return std::nullopt;
+    const auto existe = [&](const QString& leitura) {
+        const QString valor = leitura.mid(igual + 1);
+        struct stat st {};
+        // A NUL would cut the name short.
+        return !valor.isEmpty() && !valor.contains(QChar(0)) &&
+               ::stat(QFile::encodeName(DoArquivo(chave, valor)).constData(), &st) == 0 &&
+               S_ISDIR(st.st_mode);
+    };
+    r.utf8 = existe(r.emUtf8);
+    r.cp1252 = existe(r.emCp1252);
+    return r;
+}
+
+// The lines of a paths file read in one encoding whose folder is not there while the folder of
+// their other reading is, each quoted both ways: the sentences told of the file, empty where none is.
+QString PastaSoDaOutraLeitura(const QByteArray& conteudo) {
+    QString texto;
+    CadaLinha(ComFimDeLinhaLF(conteudo), [&](qsizetype numero, QByteArrayView linha) {
+        const CodificacaoLinha c = ComoEstaGravadaALinha(linha);
+        if (c == CodificacaoLinha::Duvidosa)
+            return;
+        const std::optional<PastasDasLeituras> p = PastasDasLeiturasDe(linha);
+        const bool utf8 = c == CodificacaoLinha::Utf8;
+        if (!p || (utf8 ? p->utf8 : p->cp1252) || !(utf8 ? p->cp1252 : p->utf8))
+            return;
+        const QString u = QStringLiteral("UTF-8"), w = QStringLiteral("Windows-1252");
+        texto +=
+            QStringLiteral(" A linha %1 foi lida como está gravada, em %2: «").arg(numero).arg(utf8 ? u : w) +
+            LinhaCitada(utf8 ? p->emUtf8 : p->emCp1252) +
+            QStringLiteral("»; a pasta que ela nomeia não existe. Os mesmos bytes lidos em %1 dizem «")
+                .arg(utf8 ? w : u) +
+            LinhaCitada(utf8 ? p->emCp1252 : p->emUtf8) +
+            QStringLiteral("», e essa pasta existe (feita talvez por uma versão anterior do programa ou "
+                           "por outro programa a partir dos mesmos bytes): se os arquivos estão nela, "
+                           "mova-os para a pasta da linha, ou escolha a pasta em 'Ferramentas' -> "
+                           "'Opções'.");
+    });
+    return texto;
+}
+
 // A line that reads both ways (Duvidosa), with its two readings, for the box.
 ExameGerenciador::LinhaDuvidosa LinhaQueSeLeDeDuasFormas(qsizetype numero, QByteArrayView linha) {
     const QByteArrayView semFim = linha.endsWith('\r') ? linha.chopped(1) : linha;
     // Its words were looked up already, where they would be (the dictionary loaded, or found
     // missing, then): asking again whether it is installed waits for nothing.
-    return {numero, DeCp1252(SemMarcas(semFim).toByteArray()), LeituraMista(semFim),
-            leitor_linhas::PrimeiroNaoUtf8(semFim) >= 0,
-            PalavrasPesariamALinha(semFim) && !leitor_linhas::DicionarioInstalado()};
+    ExameGerenciador::LinhaDuvidosa d{numero, DeCp1252(SemMarcas(semFim).toByteArray()), LeituraMista(semFim),
+                                      leitor_linhas::PrimeiroNaoUtf8(semFim) >= 0,
+                                      PalavrasPesariamALinha(semFim) &&
+                                          !leitor_linhas::DicionarioInstalado()};
+    if (const std::optional<PastasDasLeituras> p = PastasDasLeiturasDe(semFim)) {
+        d.pastaUtf8 = p->utf8;
+        d.pastaCp1252 = p->cp1252;
+    }
+    return d;
 }
 
 // A UTF-8 file with NUL bytes where its text was, and a readable line without one: FimZerado when the
@@ -667,6 +775,7 @@ ExameGerenciador ExaminaArquivo(const QString& arquivo) {
             ex.leitura = ComoSeLe(conteudo, true);
             return ex;
         }
+        ex.conteudo = conteudo;
         if (!NulosOndeEstavaOTexto(conteudo, ex) &&
             (ex.leitura = ComoSeLe(conteudo)) == LeituraArquivo::Legivel) {
             EmOutraCodificacao(conteudo, ex);
@@ -749,7 +858,12 @@ QString CitaDuvidosas(const ExameGerenciador& ex) {
                           : QStringLiteral(" (as linhas com acentos lidas com certeza estão em ") +
                                 ex.restoEm + QStringLiteral(", mas ela pode estar na outra)")) +
                      QStringLiteral(": em Windows-1252 ela diz «") + LinhaCitada(d.emCp1252) +
-                     QStringLiteral("», e em UTF-8, «") + LinhaCitada(d.mista) + QStringLiteral("».");
+                     QStringLiteral("», e em UTF-8, «") + LinhaCitada(d.mista) + QStringLiteral("».") +
+                     (d.pastaUtf8 && d.pastaCp1252 ? QStringLiteral(" As pastas que ela nomeia nas duas "
+                                                                    "leituras existem.")
+                      : d.pastaUtf8   ? QStringLiteral(" Só existe a pasta que ela nomeia em UTF-8.")
+                      : d.pastaCp1252 ? QStringLiteral(" Só existe a pasta que ela nomeia em Windows-1252.")
+                                      : QString());
     }
     const bool todasMisturam = std::all_of(ex.duvidosas.begin() + std::min(ex.duvidosas.size(), citadas),
                                            ex.duvidosas.end(), [](const auto& d) { return d.naoUtf8; });
@@ -1212,6 +1326,9 @@ void CarregaCaminhos() {
                     faltam << chave;
             }
             const QString recusadas = RecusadasPorLinhas(ex.linhasLidas, decodificadas);
+            const QString disco = decodificadas && ex.gravadoEm.isEmpty()
+                                      ? PastaSoDaOutraLeitura(ex.conteudo).mid(1)
+                                      : QString();
             MsgBox(QStringLiteral("O arquivo ") + ex.arquivo + ComoEstaDanificado(ex) +
                        QStringLiteral(" Ele foi guardado como ") + guardado +
                        (ex.fimZerado              ? QStringLiteral("; as linhas antes deles foram lidas")
@@ -1228,6 +1345,7 @@ void CarregaCaminhos() {
                        QStringLiteral(" O contador de transmissões será conferido no histórico de arquivos "
                                       "enviados antes da próxima transmissão.") +
                        (recusadas.isEmpty() ? QString() : QStringLiteral("\r\n") + recusadas) +
+                       (disco.isEmpty() ? QString() : QStringLiteral("\r\n") + disco) +
                        (outros.isEmpty() ? QString() : QStringLiteral("\r\n") + outros),
                    Botoes::OK, Icone::Exclamacao);
             if (!CaminhosPadrao())
@@ -1264,6 +1382,12 @@ void CarregaCaminhos() {
             MsgBox(QStringLiteral("Os caminhos foram lidos de ") + exato + QStringLiteral(". ") + outros,
                    Botoes::OK, Icone::Informacao);
         carregaGerenciador();
+        // A line whose folder is not there while its other reading's is: read as written, and told.
+        const QString disco = PastaSoDaOutraLeitura(ex.conteudo);
+        if (!disco.isEmpty())
+            MsgBox(QStringLiteral("O arquivo ") + ex.arquivo +
+                       QStringLiteral(" foi lido como está gravado.") + disco,
+                   Botoes::OK, Icone::Exclamacao);
     }
     if (refaz) {
         if (!CaminhosPadrao())

@@ -59,20 +59,24 @@ QString BytesQueNaoSaoTexto(const QByteArray& conteudo);
 // How a line of a paths file that is no UTF-16 or UTF-32 is written (byte-order marks at its start
 // and the CR before its end left out). UTF-8 (ASCII alone included) and Windows-1252 (the code page a
 // Windows editor saves "ANSI" in) where it is told, each read in it whatever the file's other lines
-// are in: a line of valid UTF-8 may be Windows-1252's ("ATÉ…" is UTF-8's "ATɅ"). In this order:
+// are in: a line of valid UTF-8 may be Windows-1252's ("ATÉ…" is UTF-8's "ATɅ"). The one rule, by
+// what the clerk wrote and nothing else:
 //  1. its bytes, by the encoding rule of the table reader (RegraCodificacao.h), the line weighed as a
-//     source of its own and no word looked up;
-//  2. where they leave it undecided and all of it is UTF-8, the disk: where one of its two readings
-//     names a path that is there (the database a file, every other a folder) and the other does
-//     not, that reading is the clerk's ("SMH_JOSÉ–FILIAL" is there, UTF-8's "SMH_JOSɖFILIAL" is
-//     not: Windows-1252);
-//  3. where the disk does not tell either (both there, or neither), the words of the pairs whose
-//     bytes read as text both ways, by the same rule with the spelling dictionary: loaded only for
-//     such a line, one no folder of either reading stands for yet (the folder the start-up then
-//     makes tells the next start-up).
-// Duvidosa where none does: bytes of both encodings in one line (halves of two sources), or pairs
-// both readings take for text and nothing decides ("HOSPITAL DA SÉ" naming no folder); the two
-// readings differ, and nothing tells which one the clerk wrote, so the line is not taken for either.
+//     source of its own and no word looked up; where one reading of a line all of UTF-8 holds what no
+//     name of a folder or file holds, that pair weighs as a sign of the other encoding alone: in
+//     Windows-1252, a letter of Portuguese read as "Ã" glued before anything but a sign that follows a
+//     word ("SÃ‰" of "SÉ", "SÃƒO" of "SÃO"); in UTF-8, a letter of another alphabet glued after a Latin
+//     letter where Windows-1252 reads an accented capital before such a sign ("JOSɖFILIAL" of
+//     "JOSÉ–FILIAL");
+//  2. where they leave it undecided, the words of the pairs whose bytes read as text both ways, by
+//     the same rule with the spelling dictionary, loaded only for such a line.
+// The disk never decides it: a folder (or the database's file) standing under one reading may be one
+// an earlier version or another tool made from the same bytes. The start-up tells, beside the reading,
+// a folder that stands only under the other one (PastaSoDaOutraLeitura in Caminhos.cpp).
+// Duvidosa where none does: bytes of both encodings in one line (halves of two sources), pairs both
+// readings take for text and nothing decides ("SMH_MANHÃ–TARDE" is UTF-8's "SMH_MANHÖTARDE"), or
+// neither reading a name; the two readings differ, and nothing tells which one the clerk wrote, so
+// the line is not taken for either.
 // The other lines never decide such a line: a paths file's lines may come from two editors.
 enum class CodificacaoLinha { Utf8, Cp1252, Duvidosa };
 CodificacaoLinha ComoEstaGravadaALinha(QByteArrayView linha);

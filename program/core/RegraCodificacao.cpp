@@ -53,31 +53,9 @@ char32_t CaractereUtf8(const unsigned char* p, int n) {
            (p[3] & 0x3F);
 }
 
-// The Windows-1252 signs that follow a word: "ATÉ" and a no-break space, "PÓ" and a closing
-// quote, a capital and "º", "°", "ª", a dash, an ellipsis. After an accented capital they may
-
 namespace {
 
-// make a valid UTF-8 pair ("Ã”" is "Ô").
-constexpr bool SinalDepoisDePalavra(unsigned char b) {
-    switch (b) {
-    case 0x85: // …
-    case 0x92: // ’
-    case 0x94: // ”
-    case 0x96: // –
-    case 0x97: // —
-    case 0xA0: // no-break space
-    case 0xAA: // ª
-    case 0xB0: // °
-    case 0xBA: // º
-    case 0xBB: // »
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The same, looked up in a table made once.
+// The signs that follow a word (SinalDepoisDePalavra), looked up in a table made once.
 constexpr auto SinaisAposPalavra = [] {
     std::array<bool, 256> t{};
     for (int b = 0; b < 256; ++b)

@@ -155,6 +155,27 @@
 
 namespace zub::leitor_linhas {
 
+// The Windows-1252 signs that follow a word (SIGNS): "ATÉ" and a no-break space, "PÓ" and a
+// closing quote, a capital and "º", "°", "ª", a dash, an ellipsis. After an accented capital they
+// may make a valid UTF-8 pair ("Ã”" is "Ô").
+constexpr bool SinalDepoisDePalavra(unsigned char b) {
+    switch (b) {
+    case 0x85: // …
+    case 0x92: // ’
+    case 0x94: // ”
+    case 0x96: // –
+    case 0x97: // —
+    case 0xA0: // no-break space
+    case 0xAA: // ª
+    case 0xB0: // °
+    case 0xBA: // º
+    case 0xBB: // »
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The words of Portuguese closing in "Ã" that a table may carry ("MANHÃ", "IRMÃ", "MAÇÃ", "LÃ",
 // "HORTELÃ", "CIDADÃ"...), in capitals, of at most eight letters. After the capitals of one, from
 // the start of their word, "Ã" and a sign or a letter of Windows-1252 is that word and the sign

@@ -98,96 +98,125 @@ protected:
     }
 };
 
-// A file with "PDF_CLÍNICA" in Windows-1252 beside "SMH_JOSÉ–FILIAL", whose "É–" (C9 96) is UTF-8's
-// "ɖ": the line of the SMH folder reads both ways and its bytes do not decide it. Where the clerk's
-// folder "SMH_JOSÉ–FILIAL" is on the disk and no "SMH_JOSɖFILIAL", the line is the clerk's
-// Windows-1252: read so, told among the lines in Windows-1252, and written in UTF-8 into the file made
-// again. Where neither folder is there, or both are, nothing decides it: the file is put aside, the box
-// names the Windows-1252 line and quotes the other both ways, saying what the other lines are in, and
-// the folder goes back to its default. Never "SMH_JOSɖFILIAL" read, made or written.
+// A file with "PDF_CLÍNICA" in Windows-1252 or in UTF-8 beside a line of the SMH folder whose bytes are
+// valid UTF-8, on every state of the disk. "SMH_JOSÉ–FILIAL", whose "É–" (C9 96) is UTF-8's "ɖ", a
+// phonetic letter glued inside a Latin word, which no folder's name holds: the clerk's Windows-1252,
+// read so whatever stands on the disk, told among the lines in Windows-1252 and written in UTF-8 into
+// the file made again; where only "SMH_JOSɖFILIAL" stands (an earlier version made it from the same
+// bytes), the box quotes both readings and says which folder is there. "SMH_MANHÃ–TARDE" (UTF-8's
+// "SMH_MANHÖTARDE"), which neither its bytes nor its words decide: the file is put aside, the box
+// names the Windows-1252 line and quotes the other both ways, saying what the other lines are in and
+// which of its folders stand, and the folder goes back to its default, whatever stands on the disk.
+// Never the reading the clerk did not write read, made or written.
 TEST_F(CaminhosDuasLeiturasInicio, LinhaQueSeLeNasDuasNaoViraPastaComNomeQueOBalconistaNaoEscreveu) {
-    const QByteArray smh = "SMH_JOS\xC9\x96"
-                           "FILIAL/";
     const QString transmissao = " O contador de transmissões será conferido no histórico de arquivos "
                                 "enviados antes da próxima transmissão.";
-    const QString cita =
-        "se lê tanto em UTF-8 quanto em Windows-1252, e não pode ser lida com certeza%1: em "
-        "Windows-1252 ela diz «pastaSMH=SMH_JOSÉ–FILIAL/», e em UTF-8, «pastaSMH=SMH_JOSɖFILIAL/».";
     const QString emCp1252 = " em Windows-1252 (a página de código ANSI do Windows), e não em UTF-8, como o "
                              "programa o grava: ";
+    const QString guardado = " Ele foi guardado como " + caminho("gerenciador.danificado.txt") +
+                             "; as linhas legíveis foram lidas, cada uma na codificação em que está "
+                             "gravada, e um novo arquivo de caminhos foi feito com elas";
     const struct {
-        const char* nome;
-        QByteArray conteudo;
-        QString dito;
-        QString lidaPeloDisco; // what is told where the clerk's folder decides the line
-    } casos[] = {
-        {"ao lado de uma linha em Windows-1252",
-         ArquivoDeOito({{"caminhoPDF", "PDF_CL\xCDNICA/"}, {"pastaSMH", smh}}),
-         " tem uma linha gravada" + emCp1252 + "a linha 2. A linha 7 " +
-             cita.arg(" (as linhas com acentos lidas com certeza estão em Windows-1252, mas ela pode estar "
-                      "na outra)"),
-         " tem linhas gravadas" + emCp1252 + "as linhas 2 e 7."},
-        {"ao lado de uma linha em Windows-1252, depois da marca de UTF-8",
-         "\xEF\xBB\xBF" + ArquivoDeOito({{"caminhoPDF", "PDF_CL\xCDNICA/"}, {"pastaSMH", smh}}),
-         " tem uma linha gravada" + emCp1252 + "a linha 2. A linha 7 " +
-             cita.arg(
-                 " (as linhas com acentos lidas com certeza estão em Windows-1252, mas ela pode estar na "
-                 "outra)"),
-         " tem linhas gravadas" + emCp1252 + "as linhas 2 e 7."},
-        {"ao lado de uma linha em UTF-8",
-         ArquivoDeOito({{"caminhoPDF", QString("PDF_CLÍNICA/").toUtf8()}, {"pastaSMH", smh}}),
-         " pode não estar todo gravado em UTF-8, como o programa o grava. A linha 7 " +
-             cita.arg(
-                 " (as linhas com acentos lidas com certeza estão em UTF-8, mas ela pode estar na outra)"),
-         " tem uma linha gravada" + emCp1252 + "a linha 7."},
-        {"sozinha", ArquivoDeOito({{"pastaSMH", smh}}),
-         " pode não estar todo gravado em UTF-8, como o programa o grava. A linha 7 " + cita.arg(""),
-         " tem uma linha gravada" + emCp1252 + "a linha 7."},
-    };
-    enum class Disco { Nenhuma, DoBalconista, Ambas };
-    for (const auto& c : casos) {
-        for (const Disco disco : {Disco::Nenhuma, Disco::DoBalconista, Disco::Ambas}) {
-            SCOPED_TRACE(std::string(c.nome) + " / disco " + std::to_string(int(disco)));
-            if (disco != Disco::Nenhuma) {
-                ASSERT_TRUE(QDir().mkpath(caminho("SMH_JOSÉ–FILIAL")));
+        QString escrito, outra;
+        bool lida; // its bytes decide it
+    } linhas[] = {{"SMH_JOSÉ–FILIAL", "SMH_JOSɖFILIAL", true}, {"SMH_MANHÃ–TARDE", "SMH_MANHÖTARDE", false}};
+    enum class Disco { Nenhuma, DoBalconista, Ambas, SoAOutra };
+    for (const auto& l : linhas) {
+        const QByteArray smh = ParaCp1252(l.escrito + "/");
+        ASSERT_EQ(QString::fromUtf8(smh), l.outra + "/");
+        const QString cita =
+            "se lê tanto em UTF-8 quanto em Windows-1252, e não pode ser lida com certeza%1: em "
+            "Windows-1252 ela diz «pastaSMH=" +
+            l.escrito + "/», e em UTF-8, «pastaSMH=" + l.outra + "/».";
+        const struct {
+            const char* nome;
+            QByteArray conteudo;
+            QString dito; // where the line is put aside, before what is told of its folders
+            QString lida; // where it is read
+        } casos[] = {
+            {"ao lado de uma linha em Windows-1252",
+             ArquivoDeOito({{"caminhoPDF", "PDF_CL\xCDNICA/"}, {"pastaSMH", smh}}),
+             " tem uma linha gravada" + emCp1252 + "a linha 2. A linha 7 " +
+                 cita.arg(
+                     " (as linhas com acentos lidas com certeza estão em Windows-1252, mas ela pode estar "
+                     "na outra)"),
+             " tem linhas gravadas" + emCp1252 + "as linhas 2 e 7."},
+            {"ao lado de uma linha em Windows-1252, depois da marca de UTF-8",
+             "\xEF\xBB\xBF" + ArquivoDeOito({{"caminhoPDF", "PDF_CL\xCDNICA/"}, {"pastaSMH", smh}}),
+             " tem uma linha gravada" + emCp1252 + "a linha 2. A linha 7 " +
+                 cita.arg(
+                     " (as linhas com acentos lidas com certeza estão em Windows-1252, mas ela pode estar "
+                     "na outra)"),
+             " tem linhas gravadas" + emCp1252 + "as linhas 2 e 7."},
+            {"ao lado de uma linha em UTF-8",
+             ArquivoDeOito({{"caminhoPDF", QString("PDF_CLÍNICA/").toUtf8()}, {"pastaSMH", smh}}),
+             " pode não estar todo gravado em UTF-8, como o programa o grava. A linha 7 " +
+                 cita.arg(" (as linhas com acentos lidas com certeza estão em UTF-8, mas ela pode estar na "
+                          "outra)"),
+             " tem uma linha gravada" + emCp1252 + "a linha 7."},
+            {"sozinha", ArquivoDeOito({{"pastaSMH", smh}}),
+             " pode não estar todo gravado em UTF-8, como o programa o grava. A linha 7 " + cita.arg(""),
+             " tem uma linha gravada" + emCp1252 + "a linha 7."},
+        };
+        for (const auto& c : casos) {
+            for (const Disco disco : {Disco::Nenhuma, Disco::DoBalconista, Disco::Ambas, Disco::SoAOutra}) {
+                SCOPED_TRACE(
+                    (l.escrito + " / " + c.nome + " / disco " + QString::number(int(disco))).toStdString());
+                if (disco == Disco::DoBalconista || disco == Disco::Ambas) {
+                    ASSERT_TRUE(QDir().mkpath(caminho(l.escrito)));
+                }
+                if (disco == Disco::Ambas || disco == Disco::SoAOutra) {
+                    ASSERT_TRUE(QDir().mkpath(caminho(l.outra)));
+                }
+                // While the program runs, no writer writes over it.
+                iniciouAntes();
+                gravaArquivo("gerenciador.txt", c.conteudo);
+                EXPECT_THROW(EscreveGerenciador(), Erro);
+                EXPECT_EQ(leArquivo("gerenciador.txt"), c.conteudo);
+                const LidoNoInicio r = inicia(c.conteudo, "pastaSMH");
+                ASSERT_EQ(r.caixas.size(), 1) << r.caixas.join(" | ").toStdString();
+                if (l.lida) {
+                    const QString soAOutra =
+                        "\r\nA linha 7 foi lida como está gravada, em Windows-1252: «pastaSMH=" + l.escrito +
+                        "/»; a pasta que ela nomeia não existe. Os mesmos bytes lidos em UTF-8 dizem "
+                        "«pastaSMH=" +
+                        l.outra +
+                        "/», e essa pasta existe (feita talvez por uma versão anterior do programa ou por "
+                        "outro "
+                        "programa a partir dos mesmos bytes): se os arquivos estão nela, mova-os para a "
+                        "pasta da "
+                        "linha, ou escolha a pasta em 'Ferramentas' -> 'Opções'.";
+                    EXPECT_EQ(r.caixas[0].toStdString(),
+                              ("O arquivo " + caminho("gerenciador.txt") + c.lida + guardado + "." +
+                               transmissao + (disco == Disco::SoAOutra ? soAOutra : QString()))
+                                  .toStdString());
+                    EXPECT_EQ(pastaSMH, caminho(l.escrito + "/"));
+                    EXPECT_TRUE(QString::fromUtf8(leArquivo("gerenciador.txt"))
+                                    .contains("\r\npastaSMH=" + l.escrito + "/\r\n"));
+                } else {
+                    const QString pastas =
+                        disco == Disco::DoBalconista ? " Só existe a pasta que ela nomeia em Windows-1252."
+                        : disco == Disco::Ambas      ? " As pastas que ela nomeia nas duas leituras existem."
+                        : disco == Disco::SoAOutra   ? " Só existe a pasta que ela nomeia em UTF-8."
+                                                     : QString();
+                    EXPECT_EQ(r.caixas[0].toStdString(),
+                              ("O arquivo " + caminho("gerenciador.txt") + c.dito + pastas + guardado +
+                               "; voltaram aos valores padrão (confira-os em 'Ferramentas' -> 'Opções'): "
+                               "pastaSMH." +
+                               transmissao)
+                                  .toStdString());
+                    EXPECT_EQ(pastaSMH, pasta() + "SMH/");
+                }
+                EXPECT_TRUE(r.guardado);
+                // Only the clerk's folders, where a line names them.
+                for (const QString& p : r.pastasNovas)
+                    EXPECT_TRUE(p == "PDF_CLÍNICA" || (l.lida && p == l.escrito))
+                        << "nenhuma pasta sob um nome que o balconista não escreveu: " << p.toStdString();
+                EXPECT_FALSE(QString::fromUtf8(leArquivo("gerenciador.txt")).contains(l.outra));
+                QDir(caminho(l.escrito)).removeRecursively();
+                QDir(caminho(l.outra)).removeRecursively();
+                QDir(caminho("PDF_CLÍNICA")).removeRecursively();
             }
-            if (disco == Disco::Ambas) {
-                ASSERT_TRUE(QDir().mkpath(caminho("SMH_JOSɖFILIAL")));
-            }
-            // While the program runs, no writer writes over it.
-            iniciouAntes();
-            gravaArquivo("gerenciador.txt", c.conteudo);
-            EXPECT_THROW(EscreveGerenciador(), Erro);
-            EXPECT_EQ(leArquivo("gerenciador.txt"), c.conteudo);
-            const LidoNoInicio r = inicia(c.conteudo, "pastaSMH");
-            ASSERT_EQ(r.caixas.size(), 1) << r.caixas.join(" | ").toStdString();
-            const QString guardado = " Ele foi guardado como " + caminho("gerenciador.danificado.txt") +
-                                     "; as linhas legíveis foram lidas, cada uma na codificação em que está "
-                                     "gravada, e um novo arquivo de caminhos foi feito com elas";
-            if (disco == Disco::DoBalconista) {
-                EXPECT_EQ(r.caixas[0].toStdString(), ("O arquivo " + caminho("gerenciador.txt") +
-                                                      c.lidaPeloDisco + guardado + "." + transmissao)
-                                                         .toStdString());
-                EXPECT_EQ(pastaSMH, caminho("SMH_JOSÉ–FILIAL/"));
-                EXPECT_TRUE(QString::fromUtf8(leArquivo("gerenciador.txt"))
-                                .contains("\r\npastaSMH=SMH_JOSÉ–FILIAL/\r\n"));
-            } else {
-                EXPECT_EQ(
-                    r.caixas[0].toStdString(),
-                    ("O arquivo " + caminho("gerenciador.txt") + c.dito + guardado +
-                     "; voltaram aos valores padrão (confira-os em 'Ferramentas' -> 'Opções'): pastaSMH." +
-                     transmissao)
-                        .toStdString());
-                EXPECT_EQ(pastaSMH, pasta() + "SMH/");
-            }
-            EXPECT_TRUE(r.guardado);
-            // Only the clerk's PDF folder, where a line names it.
-            for (const QString& p : r.pastasNovas)
-                EXPECT_EQ(p, "PDF_CLÍNICA") << "nenhuma pasta sob um nome que o balconista não escreveu";
-            EXPECT_FALSE(QString::fromUtf8(leArquivo("gerenciador.txt")).contains("ɖ"));
-            QDir(caminho("SMH_JOSÉ–FILIAL")).removeRecursively();
-            QDir(caminho("SMH_JOSɖFILIAL")).removeRecursively();
-            QDir(caminho("PDF_CLÍNICA")).removeRecursively();
         }
     }
 }
@@ -308,9 +337,10 @@ TEST_F(CaminhosDuasLeiturasInicio, Windows1252AntesDeUmaSequenciaUtf8NaoDecideAL
 }
 
 // Realistic names of a clinic's folders and words of the spelling dictionary (capitals, titles, small
-// letters), each line weighed as the start-up weighs it, judged by the truth: in UTF-8 read as written,
-// but for the pairs the table reader asks about though a word decides ("HOSPITAL DA SÉ", "SÓ
-// PEDIATRIA"), put aside; in Windows-1252 read as written or put aside, never read as another text.
+// letters), each line weighed as the start-up weighs it, judged by the truth: in UTF-8 always read as
+// written, with those whose pairs the table reader asks about ("HOSPITAL DA SÉ", "SÓ PEDIATRIA": their
+// Windows-1252 readings "SÃ‰", "SÃ“" hold what no Windows-1252 text holds); in Windows-1252 read as
+// written or put aside, never read as another text.
 TEST(CaminhosNomesReais, CadaLinhaLidaComoEscritaOuRecusadaNuncaTrocada) {
     QStringList nomes = {"Clínica São José",
                          "CLÍNICA SÃO JOSÉ",
@@ -362,13 +392,10 @@ TEST(CaminhosNomesReais, CadaLinhaLidaComoEscritaOuRecusadaNuncaTrocada) {
         const QString linha = "pastaSMH=/srv/" + nome + "/";
         SCOPED_TRACE(linha.toStdString());
         const QByteArray utf8 = linha.toUtf8(), cp1252 = ParaCp1252(linha);
-        const bool pergunta = !teste::grade_de_pares::PerguntaConhecidaEm(linha).isEmpty();
-        if (ComoEstaGravadaALinha(utf8) == CodificacaoLinha::Duvidosa) {
-            EXPECT_TRUE(pergunta) << "um nome em UTF-8 posto de lado";
-            ++perguntas;
-        } else {
-            EXPECT_EQ(TextoDaLinha(utf8), linha);
-        }
+        perguntas += !teste::grade_de_pares::PerguntaConhecidaEm(linha).isEmpty();
+        EXPECT_NE(ComoEstaGravadaALinha(utf8), CodificacaoLinha::Duvidosa)
+            << "um nome em UTF-8 posto de lado";
+        EXPECT_EQ(TextoDaLinha(utf8), linha);
         EXPECT_EQ(TextoDaLinha(utf8, true), linha);
         if (ComoEstaGravadaALinha(cp1252) != CodificacaoLinha::Duvidosa) {
             EXPECT_EQ(TextoDaLinha(cp1252), linha) << "lido como outro texto";
@@ -380,14 +407,13 @@ TEST(CaminhosNomesReais, CadaLinhaLidaComoEscritaOuRecusadaNuncaTrocada) {
 // What the program's writer wrote last is its own UTF-8: a folder the clerk chose whose name the rule
 // cannot decide by its bytes ("HOSPITAL DA SÉ"), or decides for Windows-1252 ("IRMÔ" is "IRMÃ”"), is
 // read back as it was written at every start, and every writer writes over the file; never put aside
-// again and again. The same bytes with no stamp to tell them the program's (a stamp lost) are weighed:
-// the clerk's folder on the disk tells a name the rule cannot decide by its bytes; with that folder gone
-// the name is put aside once, quoted both ways, and the path set again in the options is then read
-// back.
+// again and again. The same bytes with no stamp to tell them the program's (a stamp lost) are weighed,
+// and a name whose Windows-1252 reading holds what no Windows-1252 text holds ("SÃ‰", "SÃ“") is read
+// as written by its bytes, whether its folder stands or not (then made again), never put aside.
 TEST_F(CaminhosDuasLeiturasInicio, OArquivoQueOProgramaGravouELidoComoEle) {
     const struct {
         QString nome;
-        bool duvidosa; // by its bytes alone
+        bool utf8; // its bytes alone read so
     } casos[] = {{"HOSPITAL DA SÉ", true}, {"SÓ PEDIATRIA", true}, {"IRMÔ", false}};
     for (const auto& c : casos) {
         const QString& nome = c.nome;
@@ -405,34 +431,26 @@ TEST_F(CaminhosDuasLeiturasInicio, OArquivoQueOProgramaGravouELidoComoEle) {
             EXPECT_FALSE(QFileInfo::exists(caminho("gerenciador.danificado.txt")));
             GuardaContador(QStringLiteral("%1").arg(50 + vez));
         }
-        if (!c.duvidosa)
+        if (!c.utf8)
             continue;
-        // Without its stamp: read by the folder on the disk; with the folder gone too, put aside once,
-        // then read back once the options set it again.
+        // Without its stamp: read by its bytes, with its folder there and with it gone (made again).
         const QByteArray bytes = leArquivo("gerenciador.txt");
         QFile::remove(caminho("contadorNubrixel.selo"));
-        ReiniciaGlobais();
-        dialogos().limpa();
-        CarregaCaminhos();
-        EXPECT_EQ(dialogos().mensagens(), QStringList());
-        EXPECT_EQ(pastaSMH, caminho(nome) + "/");
-        EXPECT_EQ(leArquivo("gerenciador.txt"), bytes);
-        ASSERT_TRUE(QDir(caminho(nome)).removeRecursively());
-        ReiniciaGlobais();
-        dialogos().limpa();
-        CarregaCaminhos();
-        ASSERT_EQ(dialogos().mensagens().size(), 1);
-        EXPECT_TRUE(dialogos().mensagens()[0].contains("e em UTF-8, «pastaSMH=" + nome + "/»"))
-            << dialogos().mensagens()[0].toStdString();
-        EXPECT_EQ(pastaSMH, pasta() + "SMH/");
-        EXPECT_EQ(leArquivo("gerenciador.danificado.txt"), bytes);
-        pastaSMH = caminho(nome) + "/";
-        EscreveGerenciador();
-        ReiniciaGlobais();
-        dialogos().limpa();
-        CarregaCaminhos();
-        EXPECT_EQ(dialogos().mensagens(), QStringList());
-        EXPECT_EQ(pastaSMH, caminho(nome) + "/");
+        for (const bool pasta : {true, false}) {
+            SCOPED_TRACE(pasta ? "sem selo / a pasta lá" : "sem selo / sem a pasta");
+            if (!pasta) {
+                ASSERT_TRUE(QDir(caminho(nome)).removeRecursively());
+            }
+            ReiniciaGlobais();
+            dialogos().limpa();
+            CarregaCaminhos();
+            EXPECT_EQ(dialogos().mensagens(), QStringList());
+            EXPECT_EQ(pastaSMH, caminho(nome) + "/");
+            EXPECT_EQ(leArquivo("gerenciador.txt"), bytes);
+            EXPECT_FALSE(QFileInfo::exists(caminho("gerenciador.danificado.txt")));
+            EXPECT_TRUE(QFileInfo(caminho(nome)).isDir());
+        }
+        QDir(caminho(nome)).removeRecursively();
     }
 }
 
@@ -455,8 +473,7 @@ TEST_F(CaminhosDuasLeiturasInicio, LinhasDecodificadasNaoSaoPesadasDeNovo) {
 // both ways: that line is left out and quoted both ways in the same box, its key back to its default;
 // no folder is made under the reading the clerk did not write.
 TEST_F(CaminhosDuasLeiturasInicio, ArquivoComNulosNaoLeALinhaQueSeLeDeDuasFormas) {
-    const QByteArray linhas = ArquivoDeOito({{"pastaSMH", "SMH_JOS\xC9\x96"
-                                                          "FILIAL/"}});
+    const QByteArray linhas = ArquivoDeOito({{"pastaSMH", ParaCp1252("SMH_MANHÃ–TARDE/")}});
     const struct {
         const char* nome;
         QByteArray conteudo;
@@ -479,14 +496,13 @@ TEST_F(CaminhosDuasLeiturasInicio, ArquivoComNulosNaoLeALinhaQueSeLeDeDuasFormas
         EXPECT_TRUE(r.caixas[0].startsWith(
             "O arquivo " + caminho("gerenciador.txt") + c.dano +
             " A linha 7 se lê tanto em UTF-8 quanto em Windows-1252, e não pode ser lida com certeza: em "
-            "Windows-1252 ela diz «pastaSMH=SMH_JOSÉ–FILIAL/», e em UTF-8, «pastaSMH=SMH_JOSɖFILIAL/». Ele "
-            "foi "
-            "guardado como "))
+            "Windows-1252 ela diz «pastaSMH=SMH_MANHÃ–TARDE/», e em UTF-8, «pastaSMH=SMH_MANHÖTARDE/». Ele "
+            "foi guardado como "))
             << r.caixas[0].toStdString();
         EXPECT_TRUE(r.caixas[0].contains("pastaSMH")) << r.caixas[0].toStdString();
         EXPECT_EQ(pastaSMH, pasta() + "SMH/");
         EXPECT_TRUE(r.guardado);
         EXPECT_EQ(r.pastasNovas, QStringList());
-        EXPECT_FALSE(QString::fromUtf8(leArquivo("gerenciador.txt")).contains("ɖ"));
+        EXPECT_FALSE(QString::fromUtf8(leArquivo("gerenciador.txt")).contains("MANHÖ"));
     }
 }

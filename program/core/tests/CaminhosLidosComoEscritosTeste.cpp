@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 using namespace zub;
@@ -37,7 +39,8 @@ QStringList NomesReais() {
         "Hospital da Sé", "Hospital São Camilo", "Irmã Dulce", "Santa Casa de Misericórdia",
         "Hospital Sírio-Libanês", "Beneficência Portuguesa", "Clínica São Lucas", "Só Laudos", "Filial Sé",
         "SMH_Sé", "SMH_São Paulo", "Plantão Manhã", "Manhã", "Coração de Jesus", "Pronto-Socorro Infantil",
-        "SMH_José–Filial", "Clínica Ortopédica – Filial", "Laboratório Análises Clínicas"};
+        "SMH_José–Filial", "Clínica Ortopédica – Filial", "Laboratório Análises Clínicas",
+        "Pronto-Socorro Sé – Manhã", "Ambulatório Avô", "Clínica 2ª Via", "Metrô Sé"};
     QStringList nomes;
     for (const QString& n : base)
         nomes << n << n.toUpper();
@@ -107,7 +110,7 @@ TEST_F(CaminhosLidosComoEscritos, NomesReaisComAsPastasNoDiscoLidosComoEscritos)
                 if (utf8 || !acentos) {
                     EXPECT_EQ(dialogos().mensagens(), QStringList());
                     EXPECT_EQ(leArquivo("gerenciador.txt"), conteudo) << "lido como está";
-                    EXPECT_FALSE(leitor_linhas::DicionarioPedido()) << "as pastas no disco dizem como ler";
+                    EXPECT_FALSE(leitor_linhas::DicionarioPedido()) << "os bytes dizem como ler";
                 } else {
                     ASSERT_EQ(dialogos().mensagens().size(), 1);
                     EXPECT_TRUE(dialogos().mensagens()[0].contains("em Windows-1252"))
@@ -209,70 +212,284 @@ TEST_F(CaminhosLidosComoEscritos, OArquivoDoProgramaLidoPelosBytesSemDicionario)
             EXPECT_EQ(pastaBrasindice, caminho(brasindice) + "/");
             EXPECT_EQ(leArquivo("gerenciador.txt"), aMao);
             EXPECT_TRUE(ContadorIncerto());
-            EXPECT_FALSE(leitor_linhas::DicionarioPedido()) << "as pastas no disco dizem como ler";
+            EXPECT_FALSE(leitor_linhas::DicionarioPedido()) << "os bytes dizem como ler";
         }
         for (const QString& p : {smh, pdf, editada, brasindice})
             QDir(caminho(p)).removeRecursively();
     }
 }
 
-// A hand-edited line its bytes do not decide ("SMH_SÃO PAULO" in UTF-8 is "SMH_SÃƒO PAULO" in
-// Windows-1252) naming a folder that neither reading finds: the words decide it where the dictionary is
-// installed, and the folder the start-up makes tells every start-up after it, which then loads no
-// dictionary; without the dictionary the line is put aside, and the box says that the missing dictionary
-// is why. With a folder of each reading on the disk, the disk tells nothing either: the words decide, or
-// the line is put aside. Where only the folder of the reading the clerk did not write stands, that one is
-// the clerk's folder (the one an older program made and filled).
-TEST_F(CaminhosLidosComoEscritos, LinhaQueNemOsBytesNemODiscoDecidem) {
-    const QString nome = "SMH_SÃO PAULO";
-    const QString outra = DeCp1252(nome.toUtf8()); // "SMH_SÃƒO PAULO"
-    ASSERT_NE(outra, nome);
-    const QByteArray conteudo = Arquivo((nome + "/").toUtf8(), "arquivosPDF/");
-    enum class Disco { Nenhuma, Ambas, SoAOutra };
-    for (const Disco disco : {Disco::Nenhuma, Disco::Ambas, Disco::SoAOutra}) {
-        for (const bool comDicionario : {true, false}) {
-            SCOPED_TRACE(QString("disco %1 / %2")
-                             .arg(int(disco))
-                             .arg(comDicionario ? "com dicionário" : "sem")
-                             .toStdString());
-            const DicionarioEm dicionario(comDicionario ? m_instalado : caminho("nenhum/pt_BR"));
-            iniciouAntes();
-            QStringList pastas;
-            if (disco == Disco::Ambas)
-                pastas << nome << outra;
-            if (disco == Disco::SoAOutra)
-                pastas << outra;
-            const QStringList novas = inicia(conteudo, pastas);
-            const QStringList caixas = dialogos().mensagens();
-            if (disco == Disco::SoAOutra) {
-                EXPECT_EQ(pastaSMH, caminho(outra + "/"));
-                EXPECT_FALSE(leitor_linhas::DicionarioPedido());
-            } else if (comDicionario) {
-                EXPECT_EQ(caixas, QStringList());
-                EXPECT_EQ(pastaSMH, caminho(nome + "/"));
-                EXPECT_EQ(novas, disco == Disco::Nenhuma ? QStringList{nome} : QStringList());
-                EXPECT_EQ(leArquivo("gerenciador.txt"), conteudo);
-                if (disco == Disco::Nenhuma) {
-                    // The folder made tells the next start-up.
-                    leitor_linhas::UsaDicionarioPtBr(m_instalado);
-                    ReiniciaGlobais();
-                    CarregaCaminhos();
+// A line as a box quotes it: control and format characters (a soft hyphen, a C1 control a reading in
+// Windows-1252 makes of UTF-8's bytes) shown as blanks.
+QString Citada(QString linha) {
+    for (QChar& c : linha)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = QLatin1Char(' ');
+    return linha;
+}
+
+// What the box says of a line read as written whose folder is not there while the folder of its other
+// reading is.
+QString SoAOutraExiste(const QString& linha, const QString& em, const QString& outra,
+                       const QString& outraEm) {
+    return "foi lida como está gravada, em " + em + ": «" + Citada(linha) +
+           "»; a pasta que ela nomeia não existe. Os mesmos bytes lidos em " + outraEm + " dizem «" +
+           Citada(outra) + "», e essa pasta existe";
+}
+
+enum class Disco { Nenhuma, Escrita, Outra, Ambas };
+
+const char* NomeDoDisco(Disco d) {
+    switch (d) {
+    case Disco::Nenhuma:
+        return "nenhuma pasta";
+    case Disco::Escrita:
+        return "a pasta escrita";
+    case Disco::Outra:
+        return "só a pasta da outra leitura";
+    case Disco::Ambas:
+        return "as duas pastas";
+    }
+    return "";
+}
+
+// The grid over the disk: each realistic name as the clerk's SMH and PDF folders, typed in UTF-8 or in
+// Windows-1252, with the dictionary installed and without it, where no folder of it stands, the folder
+// of the name as written, only the folder of the other reading of the same bytes (one an earlier
+// version or another tool made from them), or both. Judged by what the clerk wrote: the folders are the
+// names as written, in every case; the disk never reads a line in another form. Where only the other
+// reading's folder stands, the box quotes each line both ways and says which folder is there. A file in
+// UTF-8 is read as it is, with no dictionary loaded; one in Windows-1252 is put aside and made again in
+// UTF-8. No folder is made under the other reading; the clerk's are made where they are missing.
+TEST_F(CaminhosLidosComoEscritos, NomesReaisEmCadaEstadoDoDiscoLidosComoEscritos) {
+    qsizetype casos = 0, soAOutra = 0;
+    iniciouAntes();
+    for (const bool comDicionario : {true, false}) {
+        const DicionarioEm dicionario(comDicionario ? m_instalado : caminho("nenhum/pt_BR"));
+        for (const QString& nome : NomesReais()) {
+            for (const bool utf8 : {true, false}) {
+                const QByteArray smh = utf8 ? nome.toUtf8() : ParaCp1252(nome);
+                // The same bytes read in the other encoding, where they read as another text.
+                std::optional<QString> outra;
+                if (utf8)
+                    outra = DeCp1252(smh);
+                else if (leitor_linhas::PrimeiroNaoUtf8(smh) < 0)
+                    outra = QString::fromUtf8(smh);
+                if (outra == nome)
+                    outra.reset();
+                for (const Disco disco : {Disco::Nenhuma, Disco::Escrita, Disco::Outra, Disco::Ambas}) {
+                    if (!outra && (disco == Disco::Outra || disco == Disco::Ambas))
+                        continue;
+                    SCOPED_TRACE((nome + (utf8 ? " / UTF-8 / " : " / Windows-1252 / ") + NomeDoDisco(disco) +
+                                  (comDicionario ? " / com dicionário" : " / sem dicionário"))
+                                     .toStdString());
+                    QStringList pastas;
+                    if (disco == Disco::Escrita || disco == Disco::Ambas)
+                        pastas << nome << "PDF " + nome;
+                    if (disco == Disco::Outra || disco == Disco::Ambas)
+                        pastas << *outra << "PDF " + *outra;
+                    const QByteArray conteudo = Arquivo(smh + "/", "PDF " + smh + "/");
+                    QStringList novas = inicia(conteudo, pastas);
+                    ++casos;
                     EXPECT_EQ(pastaSMH, caminho(nome + "/"));
-                    EXPECT_FALSE(leitor_linhas::DicionarioPedido());
+                    EXPECT_EQ(caminhoPDF, caminho("PDF " + nome + "/"));
+                    novas.sort();
+                    QStringList feitas;
+                    if (disco == Disco::Nenhuma || disco == Disco::Outra)
+                        feitas << nome << "PDF " + nome;
+                    feitas.sort();
+                    EXPECT_EQ(novas, feitas) << "só as pastas do balconista, onde faltam";
+                    const QStringList caixas = dialogos().mensagens();
+                    const bool guardado = !utf8 && smh != nome.toUtf8();
+                    if (utf8) {
+                        EXPECT_EQ(leArquivo("gerenciador.txt"), conteudo) << "lido como está";
+                        EXPECT_FALSE(leitor_linhas::DicionarioPedido()) << "os bytes dizem como ler";
+                    } else if (guardado) {
+                        EXPECT_EQ(leArquivo("gerenciador.danificado.txt"), conteudo);
+                        EXPECT_TRUE(QString::fromUtf8(leArquivo("gerenciador.txt"))
+                                        .contains("\r\npastaSMH=" + nome + "/\r\n"));
+                    }
+                    if (disco != Disco::Outra) {
+                        EXPECT_EQ(caixas.size(), guardado ? 1 : 0) << caixas.join(" | ").toStdString();
+                    } else {
+                        ++soAOutra;
+                        ASSERT_EQ(caixas.size(), 1);
+                        const QString em = utf8 ? "UTF-8" : "Windows-1252";
+                        const QString outraEm = utf8 ? "Windows-1252" : "UTF-8";
+                        EXPECT_TRUE(caixas[0].contains(SoAOutraExiste(
+                            "caminhoPDF=PDF " + nome + "/", em, "caminhoPDF=PDF " + *outra + "/", outraEm)))
+                            << caixas[0].toStdString();
+                        EXPECT_TRUE(caixas[0].contains(SoAOutraExiste("pastaSMH=" + nome + "/", em,
+                                                                      "pastaSMH=" + *outra + "/", outraEm)))
+                            << caixas[0].toStdString();
+                    }
+                    if (guardado) {
+                        ASSERT_FALSE(caixas.isEmpty());
+                        EXPECT_TRUE(caixas[0].contains("em Windows-1252")) << caixas[0].toStdString();
+                    }
+                    limpa({nome, "PDF " + nome, outra.value_or(nome), "PDF " + outra.value_or(nome)});
                 }
-            } else {
-                EXPECT_EQ(pastaSMH, pasta() + "SMH/");
-                EXPECT_EQ(novas, QStringList());
-                EXPECT_EQ(leArquivo("gerenciador.danificado.txt"), conteudo);
-                ASSERT_EQ(caixas.size(), 1);
-                EXPECT_TRUE(
-                    caixas[0].contains("A linha 7 se lê tanto em UTF-8 quanto em Windows-1252") &&
-                    caixas[0].contains("e em UTF-8, «pastaSMH=" + nome + "/».") &&
-                    caixas[0].contains(" O dicionário de ortografia do português (hunspell-pt-br), pelo "
-                                       "qual as palavras decidem, não está instalado."))
-                    << caixas[0].toStdString();
             }
-            limpa({nome, outra});
+        }
+    }
+    EXPECT_GT(soAOutra, NomesReais().size());
+    EXPECT_GT(casos, NomesReais().size() * 8);
+}
+
+// Two lines a clerk wrote whose bytes read as text both ways, under every state of the disk, with the
+// dictionary installed and without it. "SMH_SÃO PAULO" in UTF-8, whose Windows-1252 reading
+// "SMH_SÃƒO PAULO" holds what no Windows-1252 text holds ("Ã" glued before "ƒ"), is read as written,
+// with no word looked up. "SMH_IRMÃ DULCE" in Windows-1252 with a word processor's no-break space
+// (UTF-8's "SMH_IRMàDULCE"), which only its words decide, is read as written where the dictionary is
+// installed, and put aside without it, the box saying that the missing dictionary is why. The disk
+// decides neither: where only the folder of the other reading stands (one an earlier version or
+// another tool made from the same bytes), the line is still read as the clerk wrote it, and the box
+// quotes both readings, saying which folder is there; a line put aside is quoted both ways with the
+// folders that stand.
+TEST_F(CaminhosLidosComoEscritos, ODiscoNaoDecideComoALinhaSeLe) {
+    const QString saoPaulo = "SMH_SÃO PAULO", irma = QString("SMH_IRMÃ\u00A0DULCE");
+    const struct {
+        QString nome;
+        QByteArray bytes;
+        QString outra;
+        bool utf8;
+    } linhas[] = {{saoPaulo, saoPaulo.toUtf8(), DeCp1252(saoPaulo.toUtf8()), true},
+                  {irma, ParaCp1252(irma), QString::fromUtf8(ParaCp1252(irma)), false}};
+    ASSERT_EQ(linhas[0].outra, "SMH_SÃƒO PAULO");
+    ASSERT_EQ(linhas[1].outra, "SMH_IRMàDULCE");
+    const QString semDicionario = " O dicionário de ortografia do português (hunspell-pt-br), pelo qual as "
+                                  "palavras decidem, não está instalado.";
+    const QString final = " (feita talvez por uma versão anterior do programa ou por outro programa a partir "
+                          "dos mesmos bytes): se os arquivos estão nela, mova-os para a pasta da linha, ou "
+                          "escolha a pasta em 'Ferramentas' -> 'Opções'.";
+    for (const auto& l : linhas) {
+        for (const Disco disco : {Disco::Nenhuma, Disco::Escrita, Disco::Outra, Disco::Ambas}) {
+            for (const bool comDicionario : {true, false}) {
+                SCOPED_TRACE(
+                    (l.nome + " / " + NomeDoDisco(disco) + (comDicionario ? " / com dicionário" : " / sem"))
+                        .toStdString());
+                const DicionarioEm dicionario(comDicionario ? m_instalado : caminho("nenhum/pt_BR"));
+                iniciouAntes();
+                QStringList pastas;
+                if (disco == Disco::Escrita || disco == Disco::Ambas)
+                    pastas << l.nome;
+                if (disco == Disco::Outra || disco == Disco::Ambas)
+                    pastas << l.outra;
+                const QByteArray conteudo = Arquivo(l.bytes + "/", "arquivosPDF/");
+                const QStringList novas = inicia(conteudo, pastas);
+                const QStringList caixas = dialogos().mensagens();
+                const bool lida = l.utf8 || comDicionario;
+                const QString linha = "pastaSMH=" + l.nome + "/", outra = "pastaSMH=" + l.outra + "/";
+                const QString disse = SoAOutraExiste(linha, l.utf8 ? "UTF-8" : "Windows-1252", outra,
+                                                     l.utf8 ? "Windows-1252" : "UTF-8") +
+                                      final;
+                if (lida) {
+                    EXPECT_EQ(pastaSMH, caminho(l.nome + "/"));
+                    EXPECT_EQ(novas, disco == Disco::Nenhuma || disco == Disco::Outra ? QStringList{l.nome}
+                                                                                      : QStringList());
+                } else {
+                    EXPECT_EQ(pastaSMH, pasta() + "SMH/");
+                    EXPECT_EQ(novas, QStringList());
+                }
+                if (l.utf8) {
+                    EXPECT_FALSE(leitor_linhas::DicionarioPedido());
+                    EXPECT_EQ(leArquivo("gerenciador.txt"), conteudo);
+                    EXPECT_EQ(caixas, disco == Disco::Outra
+                                          ? QStringList{"O arquivo " + caminho("gerenciador.txt") +
+                                                        " foi lido como está gravado. A linha 7 " + disse}
+                                          : QStringList());
+                } else {
+                    EXPECT_EQ(leArquivo("gerenciador.danificado.txt"), conteudo);
+                    ASSERT_EQ(caixas.size(), 1);
+                    if (lida) {
+                        EXPECT_TRUE(caixas[0].contains("gravada em Windows-1252 (a página de código ANSI do "
+                                                       "Windows), e não em UTF-8, como o programa o grava: a "
+                                                       "linha 7."))
+                            << caixas[0].toStdString();
+                        EXPECT_EQ(caixas[0].endsWith("\r\nA linha 7 " + disse), disco == Disco::Outra)
+                            << caixas[0].toStdString();
+                    } else {
+                        const QString pastasDitas =
+                            disco == Disco::Nenhuma ? QString()
+                            : disco == Disco::Ambas ? " As pastas que ela nomeia nas duas leituras existem."
+                            : disco == Disco::Outra ? " Só existe a pasta que ela nomeia em UTF-8."
+                                                    : " Só existe a pasta que ela nomeia em Windows-1252.";
+                        EXPECT_TRUE(caixas[0].contains(
+                            "A linha 7 se lê tanto em UTF-8 quanto em Windows-1252, "
+                            "e não pode ser lida com certeza: em Windows-1252 ela "
+                            "diz «" +
+                            linha + "», e em UTF-8, «" + outra + "»." + pastasDitas + semDicionario))
+                            << caixas[0].toStdString();
+                    }
+                }
+                // Told once: the clerk's folder made, the next start-up finds both and says nothing of them.
+                if (lida && disco == Disco::Outra) {
+                    const QStringList depois = inicia(conteudo, {});
+                    EXPECT_EQ(depois, QStringList());
+                    EXPECT_EQ(pastaSMH, caminho(l.nome + "/"));
+                    for (const QString& cx : dialogos().mensagens())
+                        EXPECT_FALSE(cx.contains("essa pasta existe")) << cx.toStdString();
+                }
+                limpa({l.nome, l.outra});
+            }
+        }
+    }
+}
+
+// The database's line is never weighed by the disk: a file standing under one reading of it says
+// nothing of what the clerk wrote (one may stand under the name an earlier version read).
+// "Dados/MANHÃ–TARDE.mdb" in Windows-1252 (UTF-8's "Dados/MANHÖTARDE.mdb"), which neither its bytes
+// nor its words decide, is put aside, its key back to its default, whichever file stands; a line its
+// bytes decide ("Dados/SÃO PAULO.mdb" in UTF-8) is read as written, and nothing is told of the file of
+// its other reading.
+TEST_F(CaminhosLidosComoEscritos, OArquivoDoBancoNaoDecideALinha) {
+    const QString manha = "Dados/MANHÃ–TARDE.mdb", saoPaulo = "Dados/SÃO PAULO.mdb";
+    const QByteArray bytesManha = ParaCp1252(manha);
+    const QString manhaUtf8 = QString::fromUtf8(bytesManha), saoPauloCp1252 = DeCp1252(saoPaulo.toUtf8());
+    ASSERT_EQ(manhaUtf8, "Dados/MANHÖTARDE.mdb");
+    const auto comBD = [](const QByteArray& bd) {
+        return Arquivo("SMH/", "arquivosPDF/").replace("caminhoBD=Dados/ZubCustomiza.mdb", "caminhoBD=" + bd);
+    };
+    const auto apaga = [&] {
+        for (const QString& n : {manha, manhaUtf8, saoPaulo, saoPauloCp1252})
+            QFile::remove(caminho(n));
+    };
+    for (const bool comDicionario : {true, false}) {
+        const DicionarioEm dicionario(comDicionario ? m_instalado : caminho("nenhum/pt_BR"));
+        for (const Disco disco : {Disco::Nenhuma, Disco::Escrita, Disco::Outra, Disco::Ambas}) {
+            SCOPED_TRACE(std::string(NomeDoDisco(disco)) + (comDicionario ? " / com dicionário" : " / sem"));
+            iniciouAntes();
+            ASSERT_TRUE(QDir().mkpath(caminho("Dados")));
+            apaga();
+            if (disco == Disco::Escrita || disco == Disco::Ambas)
+                gravaArquivo(manha, "banco");
+            if (disco == Disco::Outra || disco == Disco::Ambas)
+                gravaArquivo(manhaUtf8, "banco");
+            inicia(comBD(bytesManha), {});
+            EXPECT_EQ(caminhoBD, pasta() + "Dados/ZubCustomiza.mdb");
+            ASSERT_EQ(dialogos().mensagens().size(), 1);
+            const QString caixa = dialogos().mensagens()[0];
+            EXPECT_TRUE(
+                caixa.contains("A linha 1 se lê tanto em UTF-8 quanto em Windows-1252, e não pode ser "
+                               "lida com certeza: em Windows-1252 ela diz «caminhoBD=" +
+                               manha + "», e em UTF-8, «caminhoBD=" + manhaUtf8 + "»."))
+                << caixa.toStdString();
+            EXPECT_FALSE(caixa.contains("existe")) << caixa.toStdString();
+            EXPECT_EQ(leArquivo("gerenciador.danificado.txt"), comBD(bytesManha));
+            limpa({});
+
+            // A line its bytes decide, the file of its other reading there.
+            iniciouAntes();
+            apaga();
+            if (disco == Disco::Outra || disco == Disco::Ambas)
+                gravaArquivo(saoPauloCp1252, "banco");
+            if (disco == Disco::Escrita || disco == Disco::Ambas)
+                gravaArquivo(saoPaulo, "banco");
+            inicia(comBD(saoPaulo.toUtf8()), {});
+            EXPECT_EQ(caminhoBD, caminho(saoPaulo));
+            EXPECT_EQ(dialogos().mensagens(), QStringList());
+            EXPECT_FALSE(leitor_linhas::DicionarioPedido());
+            apaga();
         }
     }
 }
