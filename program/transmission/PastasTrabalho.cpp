@@ -889,7 +889,7 @@ PassoAposConferir DefinePassoAposConferir(PassoAposConferir passo) {
 
 PastaTrabalho::~PastaTrabalho() = default;
 
-void Descritor::fecha() {
+void PastaTrabalho::Descritor::fecha() {
     if (m_fd >= 0)
         ::close(std::exchange(m_fd, -1));
 }

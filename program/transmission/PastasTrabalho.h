@@ -17,33 +17,6 @@
 
 namespace zub {
 
-// A descriptor owned by one holder and closed when the holder goes, also when the constructor of the
-// object that holds it throws (a refusal must never leave a folder open behind it).
-class Descritor {
-public:
-    Descritor() = default;
-    explicit Descritor(int fd) : m_fd(fd) {}
-    ~Descritor() { fecha(); }
-    Descritor(Descritor&& outro) noexcept : m_fd(std::exchange(outro.m_fd, -1)) {}
-    Descritor& operator=(Descritor&& outro) noexcept {
-        if (this != &outro) {
-            fecha();
-            m_fd = std::exchange(outro.m_fd, -1);
-        }
-        return *this;
-    }
-    Descritor(const Descritor&) = delete;
-    Descritor& operator=(const Descritor&) = delete;
-
-    int fd() const { return m_fd; }
-    bool aberto() const { return m_fd >= 0; }
-    // Closes it now (nothing when it is not open).
-    void fecha();
-
-private:
-    int m_fd = -1;
-};
-
 // The work folder of the data file: the program folder + "zub08tmp/".
 QString PastaTrabalhoDados();
 
@@ -86,6 +59,33 @@ public:
     QStringList arquivos() const;
 
 private:
+    // A descriptor owned by one holder and closed when the holder goes, also when the constructor of the
+    // object that holds it throws (a refusal must never leave a folder open behind it).
+    class Descritor {
+    public:
+        Descritor() = default;
+        explicit Descritor(int fd) : m_fd(fd) {}
+        ~Descritor() { fecha(); }
+        Descritor(Descritor&& outro) noexcept : m_fd(std::exchange(outro.m_fd, -1)) {}
+        Descritor& operator=(Descritor&& outro) noexcept {
+            if (this != &outro) {
+                fecha();
+                m_fd = std::exchange(outro.m_fd, -1);
+            }
+            return *this;
+        }
+        Descritor(const Descritor&) = delete;
+        Descritor& operator=(const Descritor&) = delete;
+
+        int fd() const { return m_fd; }
+        bool aberto() const { return m_fd >= 0; }
+        // Closes it now (nothing when it is not open).
+        void fecha();
+
+    private:
+        int m_fd = -1;
+    };
+
     QString m_caminho;
     Descritor m_pasta;
 };
