@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QString>
 
+#include <cstring>
 #include <ostream>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace zub::teste {
@@ -83,6 +86,22 @@ inline void PrintTo(const Retrato& r, std::ostream* os) {
 // (not root): the row that needs it is then not run.
 inline bool DaAOutroUsuario(const QString& caminho) {
     return ::geteuid() == 0 && ::chown(QFile::encodeName(caminho).constData(), 65534, 65534) == 0;
+}
+
+// A socket bound at `caminho` and left there with its descriptor closed, as a program of the user's that
+// ended leaves it; false when it cannot be made (a path longer than a socket's name may be).
+inline bool CriaSocket(const QString& caminho) {
+    const QByteArray nome = QFile::encodeName(caminho);
+    sockaddr_un endereco{};
+    endereco.sun_family = AF_UNIX;
+    if (std::size_t(nome.size()) >= sizeof(endereco.sun_path))
+        return false;
+    std::memcpy(endereco.sun_path, nome.constData(), std::size_t(nome.size()));
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool ok = s >= 0 && ::bind(s, reinterpret_cast<const sockaddr*>(&endereco), sizeof(endereco)) == 0;
+    if (s >= 0)
+        ::close(s);
+    return ok;
 }
 
 // Sets the process's umask for the life of the object.

@@ -941,6 +941,10 @@ FimPressao EnvioNubrixel::transmite(EstradaEnvio& estrada,
 }
 
 FimPressao TransmiteEnvio(EstradaEnvio& estrada, const std::function<void(bool)>& ocupado) {
+    // A press is new work of the clerk's: a refusal an earlier press told (something at a work file's
+    // name, a folder that cannot be used) is told again when this one meets it, never passed over in
+    // silence as already said, whatever way the press came (a click, a key, a call).
+    LimpaContextoErro();
     // Before the work begins a failing step leaves the window as it is; from then on the window is
     // freed before the error window, and taken again when "Repetir" takes the step up.
     bool emCurso = false, livrePeloErro = false;

@@ -209,7 +209,9 @@ public:
 // Runs the whole press of `estrada`: the road's and the client's checks, what the record says, the
 // number reserved, the files prepared and recorded, the sends, the road's part and the settling, each
 // box shown after the step it tells is on disk. `ocupado` is told when the work begins (true), before
-// the error window of a failing step (false; true again on "Repetir"), and when it ends.
+// the error window of a failing step (false; true again on "Repetir"), and when it ends. Each press is
+// new work (LimpaContextoErro): whatever stops it is told in its own box, also when an earlier press
+// told the same.
 FimPressao TransmiteEnvio(EstradaEnvio& estrada, const std::function<void(bool)>& ocupado = {});
 
 // The words that tell the end `fim` of the sends of `e` (the one telling of both roads): the success

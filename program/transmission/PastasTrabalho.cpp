@@ -831,13 +831,14 @@ PastaTrabalho::PastaTrabalho(const QString& pasta) {
     m_caminho = nome + QLatin1Char('/');
     const QByteArray nativo = QFile::encodeName(nome);
     const auto abre = [&] {
-        return ::open(nativo.constData(),
-                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        return Descritor(::open(nativo.constData(),
+                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     };
     // Opened once, without following a link at its name; everything below goes through this handle,
     // so that what is checked, emptied and written is one folder, whatever is put at the name meanwhile.
-    m_fd = abre();
-    if (m_fd < 0 && errno == ENOENT) {
+    // The handle has its owner from the start: a check that refuses below closes it as it throws.
+    Descritor aberta = abre();
+    if (!aberta.aberto() && errno == ENOENT) {
         QString nivel, acima;
         int err = 0;
         if (!CriaPastaPorNiveis(pasta, nivel, acima, err))
@@ -845,9 +846,9 @@ PastaTrabalho::PastaTrabalho(const QString& pasta) {
                                             QStringLiteral(" do programa não pode ser criada: ") +
                                             MotivoPastaNaoCriada(nivel, acima, err) +
                                             QStringLiteral(" Nada foi apagado nem gravado ali."));
-        m_fd = abre();
+        aberta = abre();
     }
-    if (m_fd < 0) {
+    if (!aberta.aberto()) {
         const int err = errno;
         struct stat st {};
         if (::lstat(nativo.constData(), &st) != 0)
@@ -858,28 +859,26 @@ PastaTrabalho::PastaTrabalho(const QString& pasta) {
         throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível abrir a pasta ") + nome +
                                             QStringLiteral(" (") + TextoCausa(err) + QLatin1Char(')'));
     }
-    // From here the handle is closed by the destructor, also when a check refuses.
+    const int fd = aberta.fd();
     struct stat st {};
-    if (::fstat(m_fd, &st) != 0 || st.st_uid != ::geteuid()) {
-        ::close(std::exchange(m_fd, -1));
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid())
         RecusaPastaTrabalho(nome, QStringLiteral("pertence a outro usuário."));
-    }
-    if (const QString porque = ImpedimentoPastaTrabalho(m_fd); !porque.isEmpty()) {
-        ::close(std::exchange(m_fd, -1));
+    if (const QString porque = ImpedimentoPastaTrabalho(fd); !porque.isEmpty())
         RecusaPastaTrabalho(nome, porque);
-    }
-    // Its files and links go (a link goes itself, never what it leads to); subfolders stay. The names
-    // first, then the removals: a folder is not changed while it is read.
-    const QList<QByteArray> sobras = Entradas(m_fd, nome, [](mode_t m) { return S_ISREG(m) || S_ISLNK(m); });
+    // Every entry goes but its subfolders: files, links (a link goes itself, never what it leads to),
+    // FIFOs, sockets and device nodes, each removed by its name, never opened (a FIFO opened would wait
+    // for a writer). A subfolder stays with what it holds: nothing of the program's is ever in one. The
+    // names first, then the removals: a folder is not changed while it is read.
+    const QList<QByteArray> sobras = Entradas(fd, nome, [](mode_t m) { return !S_ISDIR(m); });
     for (const QByteArray& c : sobras) {
-        if (::unlinkat(m_fd, c.constData(), 0) != 0 && errno != ENOENT) {
+        if (::unlinkat(fd, c.constData(), 0) != 0 && errno != ENOENT) {
             const int err = errno;
-            ::close(std::exchange(m_fd, -1));
             throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível apagar o arquivo ") + nome +
                                                 QLatin1Char('/') + QFile::decodeName(c) +
                                                 QStringLiteral(" (") + TextoCausa(err) + QLatin1Char(')'));
         }
     }
+    m_pasta = std::move(aberta);
     if (AposConferir())
         AposConferir()(m_caminho);
 }
@@ -888,19 +887,32 @@ PassoAposConferir DefinePassoAposConferir(PassoAposConferir passo) {
     return std::exchange(AposConferir(), std::move(passo));
 }
 
-PastaTrabalho::~PastaTrabalho() {
+PastaTrabalho::~PastaTrabalho() = default;
+
+void PastaTrabalho::Descritor::fecha() {
     if (m_fd >= 0)
-        ::close(m_fd);
+        ::close(std::exchange(m_fd, -1));
 }
 
 int PastaTrabalho::cria(const QString& nome) const {
     if (!NomeNaPasta(nome))
         throw Erro(erros::NomeArquivoInvalido, QStringLiteral("Nome de arquivo inválido: ") + nome);
-    const int fd = ::openat(m_fd, QFile::encodeName(nome).constData(),
+    const int fd = ::openat(m_pasta.fd(), QFile::encodeName(nome).constData(),
                             O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd >= 0)
         return fd;
-    if (errno == EEXIST)
+    if (errno == EEXIST) {
+        // A subfolder outlives the emptying, with what it holds: the clerk's to take away.
+        struct stat st {};
+        if (::fstatat(m_pasta.fd(), QFile::encodeName(nome).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(st.st_mode))
+            throw Erro(
+                RecusaExplicada,
+                QStringLiteral("O arquivo de trabalho ") + m_caminho + nome +
+                    QStringLiteral(" não foi gravado: há uma pasta com esse nome na pasta de trabalho, "
+                                   "e o programa não apaga pastas nem o que elas guardam. Nada foi "
+                                   "gravado ali, e nada foi transmitido. Tire essa pasta da pasta de "
+                                   "trabalho (ou mude o nome dela) e tente outra vez."));
         throw Erro(
             RecusaExplicada,
             QStringLiteral("O arquivo de trabalho ") + m_caminho + nome +
@@ -908,6 +920,7 @@ int PastaTrabalho::cria(const QString& nome) const {
                                "que o programa tinha acabado de esvaziar (outro programa gravou ali). "
                                "Nada foi gravado por cima dele, e nada foi transmitido. Feche o outro "
                                "programa e tente outra vez."));
+    }
     FalhaArquivoTrabalho(m_caminho + nome, errno);
 }
 
@@ -925,7 +938,7 @@ void PastaTrabalho::grava(const QString& nome, const QByteArray& conteudo) const
     const int err = feito < conteudo.size() ? (errno ? errno : EIO) : 0;
     if (::close(fd) != 0 || err != 0) {
         const int causa = err ? err : errno;
-        ::unlinkat(m_fd, QFile::encodeName(nome).constData(), 0);
+        ::unlinkat(m_pasta.fd(), QFile::encodeName(nome).constData(), 0);
         FalhaArquivoTrabalho(m_caminho + nome, causa);
     }
 }
@@ -952,7 +965,7 @@ void PastaTrabalho::copia(const QString& de, const QString& nome) const {
     ::close(origem);
     if (!ok) {
         const int causa = err ? err : errno;
-        ::unlinkat(m_fd, QFile::encodeName(nome).constData(), 0);
+        ::unlinkat(m_pasta.fd(), QFile::encodeName(nome).constData(), 0);
         FalhaArquivoTrabalho(m_caminho + nome, causa);
     }
 }
@@ -962,7 +975,7 @@ int PastaTrabalho::abre(const QString& nome) const {
         errno = EINVAL;
         return -1;
     }
-    const int fd = ::openat(m_fd, QFile::encodeName(nome).constData(),
+    const int fd = ::openat(m_pasta.fd(), QFile::encodeName(nome).constData(),
                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat st {};
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
@@ -985,7 +998,7 @@ void PastaTrabalho::copiaPara(const QString& nome, const QString& para) const {
 
 QStringList PastaTrabalho::arquivos() const {
     QStringList r;
-    for (const QByteArray& n : Entradas(m_fd, m_caminho, [](mode_t m) { return S_ISREG(m); }))
+    for (const QByteArray& n : Entradas(m_pasta.fd(), m_caminho, [](mode_t m) { return S_ISREG(m); }))
         r << QFile::decodeName(n);
     std::sort(r.begin(), r.end());
     return r;

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace zub {
 
@@ -21,13 +22,15 @@ QString PastaTrabalhoDados();
 
 // One of the program's own work folders ("zub08tmp/", "pdftemp/") held open for one send: made when
 // missing (owner-only, CriaPastaPorNiveis), opened once without following a link at its name, checked,
-// emptied of its files and links through that opening, and every work file made, read and listed through
-// it, whatever is put at its name meanwhile. Only the user's own real folder is used: a link, a file, a
-// FIFO or another user's folder at the name, a folder mounted there (a bind mount of any folder, another
-// file system), and a folder that is or shows a folder never emptied (PastaProtegida: the PDF folders
-// and what is inside them, the billing-file folder...) are refused in words naming it (RecusaExplicada: a
-// plain box), with nothing deleted or written. A folder that cannot be made is refused the same way,
-// naming the level that could not be made and why.
+// emptied through that opening of every entry but its subfolders (files, links, FIFOs, sockets, device
+// nodes: each removed itself, never followed nor opened, so that nothing left at a work file's name
+// blocks a press), and every work file made, read and listed through it, whatever is put at its name
+// meanwhile. Only the user's own real folder is used: a link, a file, a FIFO or another user's folder at
+// the name, a folder mounted there (a bind mount of any folder, another file system), and a folder that
+// is or shows a folder never emptied (PastaProtegida: the PDF folders and what is inside them, the
+// billing-file folder...) are refused in words naming it (RecusaExplicada: a plain box), with nothing
+// deleted or written. A folder that cannot be made is refused the same way, naming the level that could
+// not be made and why. A refusal leaves no descriptor open.
 class PastaTrabalho {
 public:
     explicit PastaTrabalho(const QString& pasta);
@@ -38,7 +41,8 @@ public:
     // The folder's path as the program names it (ending in "/"), for messages.
     const QString& caminho() const { return m_caminho; }
     // Makes the work file `nome` there, write-only and owner-only, never through a link and never over
-    // anything that stands at the name: a name taken is refused in words naming it (RecusaExplicada).
+    // anything that stands at the name: a name taken (a subfolder the emptying keeps, or what another
+    // program put there since) is refused in words naming it and what it is (RecusaExplicada).
     // Raises zub::Erro when it cannot be made (61 on a full disk). The caller closes the descriptor.
     int cria(const QString& nome) const;
     // Makes `nome` (as cria) holding `conteudo`.
@@ -55,8 +59,35 @@ public:
     QStringList arquivos() const;
 
 private:
+    // A descriptor owned by one holder and closed when the holder goes, also when the constructor of the
+    // object that holds it throws (a refusal must never leave a folder open behind it).
+    class Descritor {
+    public:
+        Descritor() = default;
+        explicit Descritor(int fd) : m_fd(fd) {}
+        ~Descritor() { fecha(); }
+        Descritor(Descritor&& outro) noexcept : m_fd(std::exchange(outro.m_fd, -1)) {}
+        Descritor& operator=(Descritor&& outro) noexcept {
+            if (this != &outro) {
+                fecha();
+                m_fd = std::exchange(outro.m_fd, -1);
+            }
+            return *this;
+        }
+        Descritor(const Descritor&) = delete;
+        Descritor& operator=(const Descritor&) = delete;
+
+        int fd() const { return m_fd; }
+        bool aberto() const { return m_fd >= 0; }
+        // Closes it now (nothing when it is not open).
+        void fecha();
+
+    private:
+        int m_fd = -1;
+    };
+
     QString m_caminho;
-    int m_fd = -1;
+    Descritor m_pasta;
 };
 
 // A step of a test's run by PastaTrabalho once it has checked and emptied its folder, before anything is
@@ -72,9 +103,10 @@ struct PastasEnvio {
 };
 PastasEnvio PreparaPastasEnvio();
 
-// Empties one of the program's work folders ("zub08tmp/", "pdftemp/") of its files and links, checked as
-// PastaTrabalho checks it; subfolders stay. A missing folder is empty (and is not made). Never for a
-// folder the client's parameter file names: those lose only the program's files (LimpaPastaCliente).
+// Empties one of the program's work folders ("zub08tmp/", "pdftemp/") of every entry but its subfolders,
+// checked as PastaTrabalho checks it; subfolders stay, with what they hold. A missing folder is empty (and is
+// not made). Never for a folder the client's parameter file names: those lose only the program's files
+// (LimpaPastaCliente).
 void EsvaziaPasta(const QString& pasta);
 
 // Why a folder could not be made, in words: the level `nivel`, the folder `acima` it was to be made

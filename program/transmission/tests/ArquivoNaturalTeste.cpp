@@ -19,6 +19,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace zub;
 
@@ -348,6 +352,102 @@ TEST_F(Conversao, LimpaPastaTempApagaSoArquivos) {
     LimpaPastaTemp();
     EXPECT_TRUE(arquivos(PastaTrabalhoDados()).isEmpty());
     EXPECT_TRUE(QFile::exists(caminho("zub08tmp/sub/b.txt")));
+}
+
+// Each work folder loses every entry but its subfolders, whatever it is: files, links (never what they
+// lead to), FIFOs, sockets, device nodes; a subfolder stays with what it holds.
+TEST_F(Conversao, EsvaziarTiraTudoMenosPastasSemAbrirNada) {
+    grava("fora.pdf", "fora");
+    grava("fora/dentro.pdf", "dentro");
+    const auto no = [](const QString& c) { return QFile::encodeName(c); };
+    const struct {
+        const char* nome;
+        std::function<bool(const QString&)> planta;
+    } entradas[] = {
+        {"a.txt",
+         [](const QString& c) {
+             QFile f(c);
+             return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+         }},
+        {".oculto", [](const QString& c) { return QFile(c).open(QIODevice::WriteOnly); }},
+        {"atalho.pdf", [&](const QString& c) { return QFile::link(caminho("fora.pdf"), c); }},
+        {"atalho-pasta", [&](const QString& c) { return QFile::link(caminho("fora"), c); }},
+        {"atalho-para-nada", [&](const QString& c) { return QFile::link(caminho("sumiu"), c); }},
+        {"SMH01234.035", [&](const QString& c) { return ::mkfifo(no(c).constData(), 0600) == 0; }},
+        {"socket", teste::CriaSocket},
+        // A device node (as /dev/null): only root may make one; elsewhere the row is not planted.
+        {"dispositivo",
+         [&](const QString& c) {
+             return ::geteuid() != 0 || ::mknod(no(c).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+         }},
+    };
+    for (const QString& pasta : {PastaTrabalhoDados(), pastaPDFTemp}) {
+        SCOPED_TRACE(pasta.toStdString());
+        ASSERT_TRUE(QDir().mkpath(pasta + "sub"));
+        grava(QDir(caminhoAplicacao).relativeFilePath(pasta + "sub/fica.txt"), "fica");
+        for (const auto& e : entradas)
+            ASSERT_TRUE(e.planta(pasta + e.nome)) << e.nome;
+        if (pasta == PastaTrabalhoDados())
+            LimpaPastaTemp();
+        else
+            EsvaziaPasta(pasta);
+        EXPECT_EQ(
+            QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"sub"});
+        EXPECT_EQ(leArquivo(QDir(caminhoAplicacao).relativeFilePath(pasta + "sub/fica.txt")), "fica");
+        EXPECT_EQ(leArquivo("fora.pdf"), "fora") << "a link is not followed";
+        EXPECT_EQ(leArquivo("fora/dentro.pdf"), "dentro") << "a link is not followed";
+    }
+}
+
+// The open descriptors, as the system lists them.
+int DescritoresAbertos() {
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                   .size());
+}
+
+// A work folder refused, whatever refuses it, leaves no descriptor open: a clerk refused all day keeps
+// every one. Nor does one used and let go.
+TEST_F(Conversao, PastaRecusadaNaoDeixaDescritorAberto) {
+    const QString deOutro = caminho("de-outro");
+    ASSERT_TRUE(QDir().mkpath(deOutro));
+    const QString propria = caminho("propria");
+    const struct {
+        const char* caso;
+        QString pasta;
+        std::function<bool()> prepara; // false: cannot be made here
+        std::function<void(const QString&)> passo = {};
+        bool recusa = true;
+    } casos[] = {
+        {"de outro usuário", deOutro, [&] { return teste::DaAOutroUsuario(deOutro); }},
+        {"a pasta dos PDFs", caminhoPDF, [] { return true; }},
+        {"a pasta dos arquivos SMH", caminho("SMH"), [&] { return QDir().mkpath(caminho("SMH")); }},
+        {"falha depois da conferência", propria, [&] { return QDir().mkpath(propria); },
+         [](const QString&) { throw Erro(erros::AcessoNegado, QStringLiteral("falha")); }},
+        {"usada e largada", propria, [&] { return QDir().mkpath(propria); }, {}, false},
+    };
+    const QString salvo = pastaSMH;
+    pastaSMH = caminho("SMH/");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (!c.prepara())
+            continue;
+        const auto antes = DefinePassoAposConferir(c.passo);
+        const int abertos = DescritoresAbertos();
+        int recusas = 0;
+        for (int vez = 0; vez < 100; ++vez) {
+            try {
+                const PastaTrabalho p(c.pasta);
+            } catch (const Erro&) {
+                ++recusas;
+            }
+        }
+        DefinePassoAposConferir(antes);
+        EXPECT_EQ(recusas, c.recusa ? 100 : 0);
+        EXPECT_EQ(DescritoresAbertos(), abertos);
+    }
+    pastaSMH = salvo;
 }
 
 TEST_F(Conversao, NomesInseguros) {

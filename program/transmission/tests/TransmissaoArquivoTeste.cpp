@@ -29,9 +29,14 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace zub;
@@ -370,6 +375,15 @@ TEST_F(Transmissao, RecusasNadaMudam) {
     (void)arquivo;
 }
 
+// The transmission name of "laudo um.pdf" in the file complementar() writes, at the tests' clock.
+QString CopiaLaudoUm() {
+    return QStringLiteral("2026112"
+                          "02000123"
+                          "0000000012345"
+                          "12122026103000"
+                          "laudo um.pdf");
+}
+
 // What stands at a name, as the clerk would miss it: its kind, mode, owner and inode, a link's target,
 // a file's bytes; and for a real folder, the same of each entry inside it.
 QStringList RetratoDe(const QString& nome) {
@@ -574,6 +588,17 @@ TEST_F(Transmissao, LinkPostoDepoisDaConferenciaNaoRecebeNada) {
         EXPECT_EQ(RetratoDe(c.alvo), antes) << "nothing written where the link leads";
         EXPECT_EQ(leArquivo(arquivo), faturamento);
         EXPECT_FALSE(QDir(movida).isEmpty(QDir::Files)) << "written into the folder checked";
+        // The server received what was written through the folder checked: the converted file, never the
+        // clerk's billing file nor a file of the clerk's where the link leads; the PDFs as they are.
+        const auto todos = servidor->Enviados();
+        ASSERT_GE(todos.size(), 2u);
+        const QString natural =
+            (QString(c.pasta) == "zub08tmp" ? movida : QDir::cleanPath(PastaTrabalhoDados())) +
+            "/SMH00123.035";
+        EXPECT_EQ(LeArquivo(QString::fromStdString(todos[todos.size() - 2].reconstruido)),
+                  LeArquivo(natural));
+        EXPECT_TRUE(LeArquivo(natural).startsWith("3140000")) << "a converted file";
+        EXPECT_EQ(teste::ConteudoNoZip(todos.back().reconstruido, CopiaLaudoUm()), QByteArray(2000, 'a'));
         ASSERT_TRUE(QFile::remove(nome));
         ASSERT_TRUE(QDir(movida).removeRecursively());
     }
@@ -2569,6 +2594,258 @@ TEST_F(Transmissao, ArquivoDeVariosMegabytesEReservadoEEnviado) {
     EXPECT_EQ(LeArquivo(DirBackup + "SMH00123-12_12_26-042.055"), f);
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
     EXPECT_FALSE(RegistroEnvioPendente().has_value());
+}
+
+} // namespace
+
+namespace {
+
+// Watches a press that must never wait on a FIFO of the work folders. When it has not ended after a
+// long while (a wait that would never end, not a measure of speed), each FIFO named is opened at its
+// other end and closed again, which lets a blocked open and its reads or writes end, so that a
+// regression fails the test instead of hanging it.
+class VigiaBloqueio {
+public:
+    explicit VigiaBloqueio(QStringList fifos)
+        : m_fifos(std::move(fifos)), m_pipe(std::signal(SIGPIPE, SIG_IGN)), m_vigia([this] { vigia(); }) {}
+    ~VigiaBloqueio() { termina(); }
+    // The press ended: true when it had to be set free.
+    bool termina() {
+        {
+            const std::lock_guard<std::mutex> l(m_trava);
+            m_fim = true;
+        }
+        m_sinal.notify_all();
+        if (m_vigia.joinable()) {
+            m_vigia.join();
+            std::signal(SIGPIPE, m_pipe);
+        }
+        return m_soltou;
+    }
+
+private:
+    void vigia() {
+        std::unique_lock<std::mutex> l(m_trava);
+        if (m_sinal.wait_for(l, std::chrono::minutes(3), [this] { return m_fim; }))
+            return;
+        m_soltou = true;
+        while (!m_fim) {
+            l.unlock();
+            for (const QString& f : m_fifos)
+                if (const int fd = ::open(QFile::encodeName(f).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+                    fd >= 0)
+                    ::close(fd);
+            l.lock();
+            m_sinal.wait_for(l, std::chrono::milliseconds(50), [this] { return m_fim; });
+        }
+    }
+    QStringList m_fifos;
+    void (*m_pipe)(int);
+    std::mutex m_trava;
+    std::condition_variable m_sinal;
+    bool m_fim = false;
+    bool m_soltou = false;
+    std::thread m_vigia;
+};
+
+// What another program of the user's leaves at a work file's name in "zub08tmp/" (the data file,
+// named as the billing file) or "pdftemp/" (a PDF's copy): a FIFO or a socket is taken by the
+// emptying like a file, never opened, and every press sends, the first and each one after it, the
+// data file the server receives being the converted file. A folder at that name stays, with what it
+// holds: every press that meets it says so in a plain box, the later ones too, sends nothing and
+// leaves the counter; taken away, the next press sends.
+TEST_F(Transmissao, FIFOOuSocketNoNomeDeUmArquivoDeTrabalhoNuncaPrendeAPressao) {
+    const QString arquivo = complementar();
+    const QString zub08tmp = PastaTrabalhoDados();
+    const struct {
+        const char* caso;
+        QString lugar;
+        std::function<bool(const QString&)> planta;
+        bool envia;
+    } casos[] = {
+        {"FIFO no arquivo de dados", zub08tmp + "SMH00123.035",
+         [](const QString& c) { return ::mkfifo(QFile::encodeName(c).constData(), 0600) == 0; }, true},
+        {"socket no arquivo de dados", zub08tmp + "SMH00123.035", teste::CriaSocket, true},
+        {"FIFO na cópia de um PDF", pastaPDFTemp + CopiaLaudoUm(),
+         [](const QString& c) { return ::mkfifo(QFile::encodeName(c).constData(), 0600) == 0; }, true},
+        {"socket na cópia de um PDF", pastaPDFTemp + CopiaLaudoUm(), teste::CriaSocket, true},
+        {"pasta no arquivo de dados", zub08tmp + "SMH00123.035",
+         [](const QString& c) {
+             return QDir().mkpath(c + "/dentro") && QFile(c + "/dentro/nota.txt").open(QIODevice::WriteOnly);
+         },
+         false},
+        {"pasta na cópia de um PDF", pastaPDFTemp + CopiaLaudoUm(),
+         [](const QString& c) {
+             return QDir().mkpath(c) && QFile(c + "/nota.txt").open(QIODevice::WriteOnly);
+         },
+         false},
+    };
+    int contador = 41;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        for (int vez = 1; vez <= 3; ++vez) {
+            SCOPED_TRACE(vez);
+            EsqueceEnvioPerdido();
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(c.lugar).absolutePath()));
+            // Put in place of the work file an earlier press left there.
+            if (!QFileInfo(c.lugar).isDir()) {
+                QFile::remove(c.lugar);
+                ASSERT_TRUE(c.planta(c.lugar));
+            }
+            const auto enviados = servidor->Enviados().size();
+            dialogos().limpa();
+            dialogos().responde(Resposta::OK);
+            // No click between presses: each press tells its own refusal.
+            VigiaBloqueio vigia({c.lugar});
+            const auto fim = TransmiteArquivoSMH(arquivo, pastaSMH);
+            EXPECT_FALSE(vigia.termina()) << "the press waited on what stood at the name";
+            if (!c.envia) {
+                EXPECT_NE(fim, FimTransmissaoArquivo::Enviada);
+                EXPECT_EQ(
+                    dialogos().mensagens(),
+                    QStringList{"O arquivo de trabalho " + c.lugar +
+                                " não foi gravado: há uma pasta com esse nome na pasta de trabalho, e o "
+                                "programa não apaga pastas nem o que elas guardam. Nada foi gravado "
+                                "ali, e nada foi transmitido. Tire essa pasta da pasta de trabalho (ou "
+                                "mude o nome dela) e tente outra vez."});
+                EXPECT_TRUE(!dialogos().exibidas().isEmpty() &&
+                            dialogos().exibidas().last().tipo == teste::Exibicao::Mensagem)
+                    << "a plain box";
+                EXPECT_EQ(servidor->Enviados().size(), enviados) << "nothing sent";
+                EXPECT_TRUE(
+                    leArquivo("gerenciador.txt")
+                        .contains(("contadorNubrixel=" + QString::number(contador) + "\r\n").toLatin1()));
+                EXPECT_TRUE(QFileInfo(c.lugar).isDir()) << "the folder stays";
+                EXPECT_EQ(QDir(c.lugar).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1)
+                    << "with what it holds";
+                continue;
+            }
+            if (fim != FimTransmissaoArquivo::Enviada) {
+                ADD_FAILURE() << "not sent: " << dialogos().mensagens().join("|").toStdString();
+                continue;
+            }
+            ++contador;
+            const QString numero = QString::number(contador).rightJustified(3, '0');
+            EXPECT_EQ(dialogos().mensagens(),
+                      QStringList{"Os arquivos <SMHD" + base(numero.toLatin1().constData()) +
+                                  ".035> e <SMHP" + base(numero.toLatin1().constData()) +
+                                  "> foram transmitidos com sucesso."});
+            const auto todos = servidor->Enviados();
+            ASSERT_EQ(todos.size(), enviados + 2);
+            EXPECT_EQ(LeArquivo(QString::fromStdString(todos[enviados].reconstruido)),
+                      LeArquivo(zub08tmp + "SMH00123.035"));
+            EXPECT_EQ(
+                NomesNoZip(todos[enviados + 1].reconstruido),
+                (QStringList{CopiaLaudoUm(), QString(CopiaLaudoUm()).replace("laudo um.pdf", "laudo2.PDF")}));
+            EXPECT_EQ(teste::ConteudoNoZip(todos[enviados + 1].reconstruido, CopiaLaudoUm()),
+                      QByteArray(2000, 'a'));
+        }
+        // The folder taken away: the next press sends.
+        if (!c.envia) {
+            ASSERT_TRUE(QDir(c.lugar).removeRecursively());
+            dialogos().limpa();
+            dialogos().responde(Resposta::OK);
+            EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada)
+                << dialogos().mensagens().join("|").toStdString();
+            ++contador;
+        }
+    }
+}
+
+// The digests the record keeps of the PDFs' copies are taken through the folder checked: a link put at
+// "pdftemp" after the check, leading to a folder of the clerk's that holds files under the copies'
+// names, never gives them. The zip's send cut keeps the record, which the next press goes on with.
+TEST_F(Transmissao, ResumosDasCopiasLidosNaPastaConferida) {
+    const QString arquivo = complementar();
+    const QString app = QDir::cleanPath(caminhoAplicacao);
+    const QString nome = app + "/pdftemp";
+    const QString meus = caminho("meus");
+    const QString movida = app + "/movida";
+    const QString copiaDois = QString(CopiaLaudoUm()).replace("laudo um.pdf", "laudo2.PDF");
+    ASSERT_TRUE(QDir().mkpath(meus));
+    for (const QString& n : {CopiaLaudoUm(), copiaDois})
+        grava(meus + "/" + n, "do usuário");
+    const auto troca = DefinePassoAposConferir([&](const QString& pasta) {
+        if (QDir::cleanPath(pasta) != nome || QFileInfo(nome).isSymLink())
+            return;
+        ASSERT_TRUE(QDir().rename(nome, movida));
+        ASSERT_TRUE(QFile::link(meus, nome));
+    });
+    int logons = 0;
+    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+        if (p.Nome() == "qnt-arquivos-con_env")
+            return catalogo(p);
+        if (p.Nome() == "qnt-usuario-valida")
+            ++logons;
+        qnt500::teste::Resposta r = servidor->Catalogar(p);
+        // The zip's connection lost: its send stays recorded.
+        if (logons == 2)
+            r.acao = qnt500::teste::Resposta::Acao::Fecha;
+        return r;
+    });
+    dialogos().limpa();
+    const auto fim = TransmiteArquivoSMH(arquivo, pastaSMH);
+    DefinePassoAposConferir(troca);
+    restauraServidor();
+    ASSERT_EQ(fim, FimTransmissaoArquivo::PDFsNaoEnviados) << dialogos().mensagens().join("|").toStdString();
+    const auto registro = RegistroEnvioPendente();
+    ASSERT_TRUE(registro.has_value());
+    ASSERT_EQ(registro->pdfs.size(), 2);
+    const QByteArray esperados[] = {ResumoDe(QByteArray(2000, 'a')), ResumoDe(QByteArray(3000, 'b'))};
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(registro->pdfs[k].noZip, k == 0 ? CopiaLaudoUm() : copiaDois);
+        EXPECT_EQ(registro->pdfs[k].resumo, esperados[k]) << registro->pdfs[k].noZip.toStdString();
+    }
+    EXPECT_EQ(LeArquivo(meus + "/" + CopiaLaudoUm()), "do usuário");
+    // The next press sends the zip alone, from those copies, and settles the send.
+    ASSERT_TRUE(QFile::remove(nome));
+    ASSERT_TRUE(QDir().rename(movida, nome));
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK).responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada)
+        << dialogos().mensagens().join("|").toStdString();
+    EXPECT_FALSE(RegistroEnvioPendente().has_value());
+}
+
+// A bill whose member has one PDF on two lines: the PDF goes once in the zip, under its one copy's
+// name, and the data file names it on both lines; a PDF that two members share goes once for each.
+TEST_F(Transmissao, UmPDFEmDuasLinhasDoMesmoBeneficiarioVaiUmaVezNoZip) {
+    const QString copiaDe = QString(CopiaLaudoUm()).replace("0000000012345", "0000000067890");
+    const struct {
+        const char* caso;
+        QByteArray segunda; // the matrícula of the second line
+        QStringList noZip;
+    } casos[] = {
+        {"mesmo beneficiário", "0000000012345", {CopiaLaudoUm()}},
+        {"dois beneficiários", "0000000067890", {CopiaLaudoUm(), copiaDe}},
+    };
+    int contador = 41;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QByteArray f = teste::CabecalhoTransmissao() + teste::NotaTransmissao() +
+                             teste::ExameTransmissao("01", "0000000012345", "FULANO", "laudo um.pdf") +
+                             teste::ExameTransmissao("02", c.segunda, "FULANO", "laudo um.pdf");
+        grava(pastaSMH + "SMH00123.035", f);
+        grava(caminhoPDF + "laudo um.pdf", QByteArray(2000, 'a'));
+        CriaMarcador(pastaSMH + "SMH00123.035", "035", IdentidadeDe(pastaSMH + "SMH00123.035"));
+        sTipoArquivoTransmissao = "035";
+        const auto enviados = servidor->Enviados().size();
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        ASSERT_EQ(TransmiteArquivoSMH(pastaSMH + "SMH00123.035", pastaSMH), FimTransmissaoArquivo::Enviada)
+            << dialogos().mensagens().join("|").toStdString();
+        const QByteArray numero = QByteArray::number(++contador).rightJustified(3, '0');
+        EXPECT_EQ(dialogos().mensagens(),
+                  QStringList{"Os arquivos <SMHD" + base(numero.constData()) + ".035> e <SMHP" +
+                              base(numero.constData()) + "> foram transmitidos com sucesso."});
+        const auto todos = servidor->Enviados();
+        ASSERT_EQ(todos.size(), enviados + 2);
+        EXPECT_EQ(NomesNoZip(todos.back().reconstruido), c.noZip);
+        for (const QString& n : c.noZip)
+            EXPECT_EQ(teste::ConteudoNoZip(todos.back().reconstruido, n), QByteArray(2000, 'a'));
+        const QByteArray natural = LeArquivo(QString::fromStdString(todos[enviados].reconstruido));
+        EXPECT_EQ(natural.count(CopiaLaudoUm().toLatin1()), c.noZip.size() == 1 ? 2 : 1);
+    }
 }
 
 } // namespace
