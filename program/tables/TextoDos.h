@@ -86,18 +86,47 @@
 // byte-order mark.
 #pragma once
 
+#include "program/core/LeitorLinhas.h"
 #include "program/tables/PaginasDeCodigo.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
-#include <initializer_list>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace zub::texto_dos {
 
-// The offset of the first byte of a text (read in Windows-1252, holding a byte that is no UTF-8)
-// that is a sign of DOS text by the rule above, -1 where there is none.
-qsizetype PrimeiroSinal(QByteArrayView v);
+// A table's fields weighed together by the rule above: the fields of every line of a text file,
+// or of every record of the dBase tables of one source, each holding a byte that is no UTF-8.
+class PesoDaTabela {
+public:
+    // Where the table is refused: the field (counted from 0, in the order weighed), the word of
+    // the sign (the bytes between the blanks around it) and its byte.
+    struct Sinal {
+        qint64 campo = -1;
+        QByteArray palavra;
+        char byte = 0;
+    };
+    PesoDaTabela();
+    ~PesoDaTabela();
+    PesoDaTabela(const PesoDaTabela&) = delete;
+    PesoDaTabela& operator=(const PesoDaTabela&) = delete;
+    // The next field of the table: true where the verdict may name it (the caller then keeps
+    // where it stands).
+    bool pesa(QByteArrayView campo);
+    // The sign the table's Windows-1252 reading is refused by, none where it can be imported.
+    // The dictionary is asked (and loaded) only where the words must decide.
+    std::optional<Sinal> sinal();
+
+private:
+    struct Candidata;
+    struct Dados;
+    std::unique_ptr<Dados> d;
+};
 
 // The word of the text around its byte `i`: the bytes between the blanks around it.
 QByteArrayView PalavraEm(QByteArrayView v, qsizetype i);
@@ -108,12 +137,14 @@ QByteArrayView PalavraEm(QByteArrayView v, qsizetype i);
 // "ESP�CULO"; em DOS 850 esses bytes são "ESPÉCULO"" (the control shown as U+FFFD).
 QString TextoSinal(QByteArrayView palavra, char byte);
 
-// Of a line of a text file (holding a byte that is no UTF-8), given as the fields the import
-// stores of it, each weighed alone (in fixed columns the code and a description filling its
-// column are glued: "HOSPITAL DE SÃO JOSÉ" and "UN" are no "ÉU"): why its Windows-1252 reading
-// cannot be imported, saying what to do; empty where no field holds a sign of DOS text. For the
-// line reader (LeitorLinhas' PorQueNaoCp1252).
-QString PorQueNaoCp1252(std::initializer_list<QByteArrayView> campos);
+// The fields an import stores of a line of a text file, each weighed alone (in fixed columns the
+// code and a description filling its column are glued: "HOSPITAL DE SÃO JOSÉ" and "UN" are no
+// "ÉU").
+using CamposDaLinha = std::function<void(QByteArrayView linha, std::vector<QByteArrayView>& campos)>;
+// For the line reader (LeitorLinhas' PorQueNaoCp1252): the lines of a file holding a byte that
+// is no UTF-8, given as their fields, weighed together; where the table is refused, why its
+// Windows-1252 reading cannot be imported, naming the line, and what to do.
+PorQueNaoCp1252 PesoDasLinhas(CamposDaLinha campos);
 
 // The `n` bytes of a line from its byte `de` on (0-based), as many as it has: a fixed column of
 // a Windows-1252 line, one byte a character.

@@ -930,10 +930,22 @@ TEST_F(Leitor, LinhaDeDuasFontesMistaAntesDoQueOChamadorDiz) {
         QList<QByteArray> perguntadas;
         QString motivo;
         try {
-            LeitorLinhas leitor(caminho("arquivo.txt"), {}, {}, {}, [&](QByteArrayView l) {
-                perguntadas << l.toByteArray();
-                return QStringLiteral("NAO LIDA EM WINDOWS-1252");
-            });
+            // The caller refuses the Windows-1252 reading of every line weighed, naming the first.
+            struct Recusa final : PesoCp1252 {
+                QList<QByteArray>& perguntadas;
+                explicit Recusa(QList<QByteArray>& p) : perguntadas(p) {}
+                bool pesa(QByteArrayView l) override {
+                    perguntadas << l.toByteArray();
+                    return true;
+                }
+                std::optional<std::pair<qint64, QString>> porQue() override {
+                    if (perguntadas.isEmpty())
+                        return std::nullopt;
+                    return std::pair{qint64(0), QStringLiteral("NAO LIDA EM WINDOWS-1252")};
+                }
+            };
+            LeitorLinhas leitor(caminho("arquivo.txt"), {}, {}, {},
+                                [&] { return std::make_unique<Recusa>(perguntadas); });
         } catch (const Erro& e) {
             motivo = e.descricao().mid(caminho("arquivo.txt").size() + 2);
         }

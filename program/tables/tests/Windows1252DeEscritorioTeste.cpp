@@ -167,7 +167,7 @@ const QStringList kSinaisDeEscritorio = {
     "frasco…ampola",
     "ETC…",
     "CaféMax",
-    "ART.5§",
+    "ART. 5, §1º",
     "§ 2º",
     "EUR€",
     "€ 12,50",
