@@ -242,6 +242,23 @@ bool DesenhoColado(QByteArrayView palavra) {
     return colado(Pagina850()) && colado(Pagina860());
 }
 
+// Whether a word (bytes between blanks) holds a no-break space glued to a digit, or before an
+// opening bracket: a blank of Windows-1252 text copied from a web page ("500" and one and "mg",
+// "Inj" and one and "500mg", "Seg" and one and "(caixa)"), where DOS would read "á" glued to a
+// number or a bracket, as no text of Portuguese writes it.
+bool EspacoFixoDeEspacar(QByteArrayView palavra) {
+    const auto algarismo = [](char c) { return c >= '0' && c <= '9'; };
+    for (qsizetype i = 0; i < palavra.size(); ++i) {
+        if (static_cast<unsigned char>(palavra[i]) != 0xA0)
+            continue;
+        if ((i > 0 && algarismo(palavra[i - 1])) ||
+            (i + 1 < palavra.size() &&
+             (algarismo(palavra[i + 1]) || palavra[i + 1] == '(' || palavra[i + 1] == '[')))
+            return true;
+    }
+    return false;
+}
+
 // Whether a word of a DOS reading, of letters of Portuguese, may be one: none where "Ã" stands
 // before a letter other than "O", "E", "I", "Í", "S", "Z", "M" or after another "Ã" ("PEÇA" of
 // Windows-1252 is "PEÃA" in DOS 850), "ÃO" before a letter other than "S", "Z" ("LENÇOL" is
@@ -293,6 +310,7 @@ constexpr qint64 kCamposDosLugares = 3;
 // How many words of each kind a table keeps to weigh: enough to outweigh any few, and a bound on
 // the memory of a table of many lines.
 constexpr qsizetype kPalavrasGuardadas = 4096;
+constexpr qsizetype kPalavrasVistas = 16 * kPalavrasGuardadas;
 
 } // namespace
 
@@ -309,8 +327,12 @@ struct PesoDaTabela::Dados {
     // Distinct words, by their bytes: those whose DOS readings hold drawings glued inside
     // (Windows-1252's by the bytes), and those of Windows-1252 holding a byte past ASCII that
     // may be words only in it (the dictionary's, where it must be asked).
-    QSet<QByteArray> coladas, de1252;
-    QHash<QString, Candidata> candidatas;
+    QSet<std::size_t> coladas, vistas1252;
+    QList<QByteArray> de1252;
+    // The DOS readings that may be words, each distinct one once, and the words seen (by a
+    // digest of their bytes), candidates or not.
+    QList<Candidata> candidatas;
+    QSet<std::size_t> vistas;
     std::optional<std::optional<Sinal>> veredito;
 };
 
@@ -338,12 +360,16 @@ bool PesoDaTabela::pesa(QByteArrayView v) {
             alto = alto || byte(j) >= 0x80;
         if (alto) {
             const QByteArrayView palavra = v.sliced(i, j - i);
-            if (DesenhoColado(palavra)) {
+            if (DesenhoColado(palavra) || EspacoFixoDeEspacar(palavra)) {
                 coladas.append({i, j});
                 if (t.coladas.size() < kPalavrasGuardadas)
-                    t.coladas.insert(palavra.toByteArray());
+                    t.coladas.insert(qHash(palavra));
             } else if (t.de1252.size() < kPalavrasGuardadas) {
-                t.de1252.insert(palavra.toByteArray());
+                const std::size_t h = qHash(palavra);
+                if (!t.vistas1252.contains(h)) {
+                    t.vistas1252.insert(h);
+                    t.de1252.append(palavra.toByteArray());
+                }
             }
         }
         i = j;
@@ -355,6 +381,8 @@ bool PesoDaTabela::pesa(QByteArrayView v) {
     const auto sinal = [&](qsizetype i) { return Sinal{campo, PalavraEm(v, i).toByteArray(), v[i]}; };
     // The signs by the bytes, outside the words Windows-1252's by their drawings.
     for (qsizetype i = 0; i < v.size(); ++i) {
+        if (byte(i) < 0x80)
+            continue;
         const Forca f = ForcaDoSinal(v, i);
         if (f == Forca::Nenhuma || colada(i))
             continue;
@@ -370,7 +398,8 @@ bool PesoDaTabela::pesa(QByteArrayView v) {
     }
     // The places of the bytes only the words would tell, weighed without the dictionary: "–"
     // between two letters (DOS 860's "Ú": "SA–DE"), a curly quote between two small letters
-    // (DOS's "ô", DOS 860's "õ": "term“metro").
+    // (DOS's "ô", DOS 860's "õ": "term“metro"). ("Ç" between a vowel and "O", DOS 850's "Ã" of
+    // "REGIÃO", is no such place: Windows-1252 tables write it in many lines, "SERVIÇO", "AÇO".)
     for (qsizetype i = 1; i + 1 < v.size(); ++i) {
         const auto b = byte(i);
         if ((b != 0x96 && b != 0x93 && b != 0x94) || colada(i))
@@ -406,27 +435,32 @@ bool PesoDaTabela::pesa(QByteArrayView v) {
                 dePortugues = dePortugues && pagina->dePortugues[byte(j)];
             }
             if (alto >= 0 && j - i >= kLetrasDaPalavraDos && dePortugues && !colada(alto)) {
-                const QString dos = NaPagina(*pagina->pagina, v.sliced(i, j - i));
-                if (FormaDePalavra(dos)) {
-                    // The Windows-1252 word: those bytes without the no-break spaces at their
-                    // ends, with the letters glued to them where there is none; a sign or a
-                    // no-break space inside makes it no word.
-                    qsizetype de = i, ate = j;
-                    while (de < ate && byte(de) == kEspacoFixo)
-                        ++de;
-                    while (ate > de && byte(ate - 1) == kEspacoFixo)
-                        --ate;
-                    qsizetype antes = de, depois = ate;
-                    if (de == i)
-                        while (antes > 0 && cp1252.letra[byte(antes - 1)])
-                            --antes;
-                    if (ate == j)
-                        while (depois < v.size() && cp1252.letra[byte(depois)])
-                            ++depois;
-                    const QString w = em1252(de, ate), wColada = em1252(antes, depois);
-                    const QString chave = dos + QChar(0) + w + QChar(0) + wColada;
-                    if (!t.candidatas.contains(chave) && t.candidatas.size() < kPalavrasGuardadas) {
-                        t.candidatas.insert(chave, {dos, w, wColada, sinal(alto)});
+                // The Windows-1252 word: those bytes without the no-break spaces at their ends,
+                // with the letters glued to them where there is none; a sign or a no-break space
+                // inside makes it no word.
+                qsizetype de = i, ate = j;
+                while (de < ate && byte(de) == kEspacoFixo)
+                    ++de;
+                while (ate > de && byte(ate - 1) == kEspacoFixo)
+                    --ate;
+                qsizetype antes = de, depois = ate;
+                if (de == i)
+                    while (antes > 0 && cp1252.letra[byte(antes - 1)])
+                        --antes;
+                if (ate == j)
+                    while (depois < v.size() && cp1252.letra[byte(depois)])
+                        ++depois;
+                // Each distinct word is made text once: by its bytes, the page and where the
+                // DOS word stands in them.
+                const std::size_t chave = qHashMulti(0, v.sliced(antes, depois - antes),
+                                                     pagina == &Pagina850(), i - antes, j - antes);
+                if (t.candidatas.size() < kPalavrasGuardadas && !t.vistas.contains(chave)) {
+                    if (t.vistas.size() < kPalavrasVistas)
+                        t.vistas.insert(chave);
+                    QString dos = NaPagina(*pagina->pagina, v.sliced(i, j - i));
+                    if (FormaDePalavra(dos)) {
+                        t.candidatas.append(
+                            {std::move(dos), em1252(de, ate), em1252(antes, depois), sinal(alto)});
                         guarda = true;
                     }
                 }
@@ -451,7 +485,7 @@ std::optional<PesoDaTabela::Sinal> PesoDaTabela::sinal() {
         const bool lugares = t.lugares >= kCamposDosLugares;
         if (t.fracos == 0 && candidatas == 0 && !lugares)
             return std::nullopt;
-        if (colada > t.fracos + candidatas + (lugares ? t.lugares : 0))
+        if (colada >= t.fracos + candidatas + (lugares ? t.lugares : 0))
             return std::nullopt;
         // The first of what tells of DOS, in the table's order.
         std::optional<Sinal> primeiro;
@@ -463,14 +497,17 @@ std::optional<PesoDaTabela::Sinal> PesoDaTabela::sinal() {
         qint64 dos = t.fracos;
         // The dictionary loads where a word must be weighed: a word of letters of Portuguese of
         // one case (DicionarioPtBr.h).
+        QSet<QString> contadas;
         for (const Candidata& c : std::as_const(t.candidatas))
-            if (Conhece(c.dos) && !Conhece(c.w1252) && !Conhece(c.w1252Colada)) {
+            if (!contadas.contains(c.dos) && Conhece(c.dos) && !Conhece(c.w1252) && !Conhece(c.w1252Colada)) {
+                contadas.insert(c.dos);
                 ++dos;
                 nota(c.onde);
             }
         // Without it, the places of the bytes only the words would tell, where many fields hold
         // them.
-        if (lugares && !leitor_linhas::DicionarioInstalado()) {
+        const bool lugaresContam = lugares && !leitor_linhas::DicionarioInstalado();
+        if (lugaresContam) {
             dos += t.lugares;
             nota(t.lugar);
         }
@@ -496,9 +533,15 @@ std::optional<PesoDaTabela::Sinal> PesoDaTabela::sinal() {
                 !Conhece(NaPagina(*Pagina860().pagina, w)))
                 ++de1252;
         }
-        // One word never decides against many; where neither side outweighs the other, the
-        // table is refused, as a table stored changed is worse than a refusal.
-        return de1252 > dos ? std::nullopt : primeiro;
+        // One word never decides against many. Where neither side outweighs the other, the bytes
+        // decide: the words Windows-1252's by their bytes, as many as the weak signs and the
+        // places, say Windows-1252; else the table is refused, as a table stored changed is
+        // worse than a refusal.
+        if (de1252 > dos)
+            return std::nullopt;
+        if (de1252 == dos && colada >= t.fracos + (lugaresContam ? t.lugares : 0))
+            return std::nullopt;
+        return primeiro;
     };
     t.veredito = decide();
     return *t.veredito;

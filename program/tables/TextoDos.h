@@ -83,8 +83,10 @@
 // THE TABLE WEIGHED. What tells DOS text: the weak signs and the DOS words, each distinct word
 // once; what tells Windows-1252: the distinct words Windows-1252's by their bytes and the words
 // only Windows-1252 reads. One word never decides against many: the table is refused where what
-// tells DOS text is at least as much as what tells Windows-1252 ("PORÇ", "PORÃ" in DOS 850, a
-// word of the dictionary, is stored as written among the words of a units table, and so are
+// tells DOS text outweighs what tells Windows-1252; where neither outweighs the other, the bytes
+// decide: it is stored as written where its words Windows-1252's by their bytes are at least as
+// many as its weak signs (and places, below), else refused ("PORÇ", "PORÃ" in DOS 850, a word of
+// the dictionary, is stored as written beside "PORÇÃO" in a units table, and so are
 // "Inj" and a no-break space, DOS "Injá", among a price list's; "PORÇ" alone is refused). The words are
 // looked up only where the bytes of the whole table do not decide it already: where the words
 // Windows-1252's by their bytes outnumber the weak signs and all the DOS readings that might be

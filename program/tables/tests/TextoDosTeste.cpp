@@ -847,8 +847,12 @@ TEST_F(TextoDosNasImportacoes, UmaPalavraNaoDecideContraMuitas) {
         EXPECT_TRUE(sinal({ParaCp1252(QStringLiteral("ART.5§"))}).has_value());
         EXPECT_FALSE(sinal({ParaCp1252(QStringLiteral("SOLUÇÃO")), ParaCp1252(QStringLiteral("INJEÇÃO")),
                             ParaCp1252(QStringLiteral("ART.5§"))}));
-        // Neither side outweighs the other: refused.
-        EXPECT_TRUE(sinal({ParaCp1252(QStringLiteral("SOLUÇÃO")), ParaCp1252(QStringLiteral("ART.5§"))}));
+        // Neither side outweighs the other: the bytes decide, one word Windows-1252's by its
+        // bytes against one weak sign.
+        EXPECT_FALSE(sinal({ParaCp1252(QStringLiteral("SOLUÇÃO")), ParaCp1252(QStringLiteral("ART.5§"))}));
+        EXPECT_TRUE(sinal({ParaCp1252(QStringLiteral("SOLUÇÃO")), ParaCp1252(QStringLiteral("ART.5§")),
+                           ParaCp1252(QStringLiteral("1§ DIA"))})
+                        .has_value());
         // Strong signs refuse whatever the rest says.
         EXPECT_TRUE(sinal({ParaCp1252(QStringLiteral("SOLUÇÃO")), ParaCp1252(QStringLiteral("INJEÇÃO")),
                            EmDos(QStringLiteral("SOLUÇÃO"), "CP850").value()})
