@@ -711,6 +711,11 @@ const QList<TabelaDaGrade>& Grade() {
          {"Inj\u00A010 ml", "Seg\u00A0", "Proc\u00A0simples", "Tam\u00A0G", "Xar\u00A0100 ml",
           "Cat\u00A0venoso", "Fix\u00A0adesivo", "Solução oral", "Cápsula", "Ácido fólico", "Injeção",
           "Bisnaga", "Atadura de crepe"}},
+        // Alone: a no-break space glued to a number or before a bracket is a blank of a web page.
+        {"abreviatura antes de número", "CP1252", {"Inj\u00A0500mg/ml"}},
+        {"abreviatura antes de parêntese", "CP1252", {"Seg\u00A0(caixa)", "Proc\u00A02 via"}},
+        // "PORÇ" beside one word Windows-1252's by its bytes: neither outweighs the other.
+        {"PORÇ ao lado de PORÇÃO", "CP1252", {"PORÇÃO", "PORÇ", "GRAMA"}},
         {"ordinal com palavras do Windows-1252",
          "CP1252",
          {"SOLUÇÃO FISIOLÓGICA", "ART.5§", "INJEÇÃO", "ÁGUA DESTILADA"}},
