@@ -351,6 +351,7 @@ bool PesoDaTabela::pesa(QByteArrayView v) {
     // The words of the field holding a byte past ASCII, [de, ate), and whether their DOS readings
     // hold drawings glued inside.
     QVarLengthArray<std::pair<qsizetype, qsizetype>, 8> coladas;
+    qsizetype altas = 0;
     for (qsizetype i = 0; i < v.size();) {
         while (i < v.size() && Separa(v[i]))
             ++i;
@@ -359,6 +360,7 @@ bool PesoDaTabela::pesa(QByteArrayView v) {
         for (; j < v.size() && !Separa(v[j]); ++j)
             alto = alto || byte(j) >= 0x80;
         if (alto) {
+            ++altas;
             const QByteArrayView palavra = v.sliced(i, j - i);
             if (DesenhoColado(palavra) || EspacoFixoDeEspacar(palavra)) {
                 coladas.append({i, j});
@@ -374,6 +376,9 @@ bool PesoDaTabela::pesa(QByteArrayView v) {
         }
         i = j;
     }
+    // Every byte past ASCII in such words: no sign, no place and no word of DOS is there.
+    if (altas == coladas.size())
+        return false;
     const auto colada = [&](qsizetype k) {
         return std::any_of(coladas.cbegin(), coladas.cend(),
                            [&](const auto& c) { return k >= c.first && k < c.second; });
