@@ -324,9 +324,10 @@ struct PesoDaTabela::Dados {
     qint64 campos = 0;
     std::optional<Sinal> forte, fraco, lugar;
     qint64 fracos = 0, lugares = 0;
-    // Distinct words, by their bytes: those whose DOS readings hold drawings glued inside
-    // (Windows-1252's by the bytes), and those of Windows-1252 holding a byte past ASCII that
-    // may be words only in it (the dictionary's, where it must be asked).
+    // Distinct words, by a digest of their bytes: those Windows-1252's by their bytes (their DOS
+    // readings hold a drawing or a letter of no word of Portuguese glued inside, or a no-break
+    // space glued to a number), and, kept whole, the others holding a byte past ASCII, which may
+    // be words only in Windows-1252 (the dictionary's, where it must be asked).
     QSet<std::size_t> coladas, vistas1252;
     QList<QByteArray> de1252;
     // The DOS readings that may be words, each distinct one once, and the words seen (by a
@@ -348,8 +349,8 @@ bool PesoDaTabela::pesa(QByteArrayView v) {
         return false;
     bool guarda = false;
     const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(v[i]); };
-    // The words of the field holding a byte past ASCII, [de, ate), and whether their DOS readings
-    // hold drawings glued inside.
+    // The words of the field holding a byte past ASCII that are Windows-1252's by their bytes,
+    // [de, ate), and how many hold one.
     QVarLengthArray<std::pair<qsizetype, qsizetype>, 8> coladas;
     qsizetype altas = 0;
     for (qsizetype i = 0; i < v.size();) {
@@ -384,7 +385,7 @@ bool PesoDaTabela::pesa(QByteArrayView v) {
                            [&](const auto& c) { return k >= c.first && k < c.second; });
     };
     const auto sinal = [&](qsizetype i) { return Sinal{campo, PalavraEm(v, i).toByteArray(), v[i]}; };
-    // The signs by the bytes, outside the words Windows-1252's by their drawings.
+    // The signs by the bytes, outside the words Windows-1252's by their bytes.
     for (qsizetype i = 0; i < v.size(); ++i) {
         if (byte(i) < 0x80)
             continue;
@@ -420,7 +421,7 @@ bool PesoDaTabela::pesa(QByteArrayView v) {
         }
     }
     // The words the dictionary may know in a DOS reading, outside the words Windows-1252's by
-    // their drawings (see the header).
+    // their bytes (see the header).
     const LetrasDaPagina& cp1252 = Pagina1252();
     constexpr unsigned char kEspacoFixo = 0xA0; // a blank in Windows-1252, "á" in DOS
     const auto em1252 = [&](qsizetype de, qsizetype ate) {
