@@ -484,8 +484,9 @@ TEST_F(TabelasRealistas, Windows1252DeAbreviacaoAntesDeEspacoFixoGravadaComoEscr
 // Windows-1252 tables holding "×" or "É" before a no-break space, among bytes that are no UTF-8:
 // their pairs are UTF-8 too ("×" and one is the Hebrew "נ", "É" and one the phonetic "ɠ"), but
 // letters of another script glued to Latin text are no text of such a table.
-// FAILS while "×" and one beside a byte that is no UTF-8 makes the file one of both encodings,
-// with the dictionary and without it, and "PROPÉ" and one leaves it undecided (asked about).
+// (Before the encoding rule let such a pair follow the table's other bytes, "×" and one made the
+// file one of both encodings, with the dictionary and without it, and "PROPÉ" and one left it
+// undecided.)
 TEST_F(TabelasRealistas, Windows1252DeVezesOuEAgudoAntesDeEspacoFixoGravadaComoEscrita) {
     const Tabela materiais = {
         {"Gaze estéril 7,5×\u00A07,5 cm"}, {"Agulha hipodérmica 40×\u00A012"},
