@@ -412,7 +412,8 @@ TEST_F(TabelasRealistas, Dos437ComInterrogacaoNuncaGravadaMudada) {
 // DOS 860 (and 850) tables whose DOS letters are those Windows-1252 reads as signs it writes
 // ("SAÚDE" is "SA–DE" in 860, "á" a no-break space, "ô" a curly quote) in many lines: the places
 // of those bytes across the table weigh, with the dictionary and without it.
-// FAILS in 860 without the dictionary while each field is weighed alone: stored "SA–DE".
+// FAILS without the dictionary while each field is weighed alone: stored "SA–DE" (860), "c psula"
+// with a no-break space for "á" (850 and 860).
 TEST_F(TabelasRealistas, Dos860DeSinaisDoWindows1252NuncaGravadaMudada) {
     const Tabela capitais = {
         {"POSTO DE SAÚDE"},   {"AGENTE DE SAÚDE"},      {"SAÚDE MENTAL"},      {"CONSULTA"},
@@ -423,7 +424,16 @@ TEST_F(TabelasRealistas, Dos860DeSinaisDoWindows1252NuncaGravadaMudada) {
         {"água oxigenada 10 vol"}, {"diária de apartamento"}, {"cápsula mole"},       {"gaze estéril"},
         {"termômetro clínico"},    {"máscara cirúrgica"},
     };
+    // Their only DOS letters "á" and "ô": a no-break space and a curly quote glued inside words of
+    // every line.
+    const Tabela soAEO = {
+        {"cápsula gelatinosa"},     {"diária de enfermaria"},  {"termômetro digital"},
+        {"seringa 10 ml"},          {"água oxigenada 10 vol"}, {"diária de apartamento"},
+        {"cápsula mole"},           {"bolsa de água quente"},  {"drágea revestida"},
+        {"termômetro de mercurio"},
+    };
     QList<Caso> casos = EmCadaPagina("capitais de saúde", capitais, {Origem::Dos860, Origem::Dos850});
+    casos << EmCadaPagina("minúsculas só com á e ô", soAEO, {Origem::Dos860, Origem::Dos850});
     casos << EmCadaPagina("minúsculas com á e ô", minusculas, {Origem::Dos860, Origem::Dos850});
     EXPECT_TRUE(SemFalhas(julgaTodos(casos)));
 }
