@@ -2008,7 +2008,7 @@ TEST_F(Leitor, LetraDeOutraEscritaAntesDeEspacoFixoSegueOsBytesDoArquivo) {
         QString emUtf8;
     } sinais[] = {{"×", "נ"}, {"É", "ɠ"}, {"Ø", "ؠ"}, {"Ó", "Ӡ"}, {"Ü", "ܠ"}};
     const QString nbsp(QChar(0x00A0));
-    enum class Resto { NaMesmaLinha, NaLinhaAntes, NaLinhaDepois, NadaMais, Utf8NaOutra, Utf8ENao };
+    enum class Resto { NaMesmaLinha, NaLinhaAntes, NaLinhaDepois, NadaMais, Utf8NaOutra, Utf8ENao, OutroPar };
     enum class Esperado { Cp1252, Indecisa, Mista, NaoEmCp1252 };
     int casos = 0;
     for (const bool comDicionario : {true, false}) {
@@ -2017,8 +2017,9 @@ TEST_F(Leitor, LetraDeOutraEscritaAntesDeEspacoFixoSegueOsBytesDoArquivo) {
         for (const auto& [sinal, emUtf8] : sinais)
             for (const QString antes : {"KIT PROP", "GAZE 7,5", "GAZE 7,5 "})
                 for (const int depois : {0, 1, 2})
-                    for (const Resto resto : {Resto::NaMesmaLinha, Resto::NaLinhaAntes, Resto::NaLinhaDepois,
-                                              Resto::NadaMais, Resto::Utf8NaOutra, Resto::Utf8ENao}) {
+                    for (const Resto resto :
+                         {Resto::NaMesmaLinha, Resto::NaLinhaAntes, Resto::NaLinhaDepois, Resto::NadaMais,
+                          Resto::Utf8NaOutra, Resto::Utf8ENao, Resto::OutroPar}) {
                         // The pair's line: after the no-break space Latin text, nothing, or the
                         // letter of the pair's script again, in UTF-8 (a word of that script).
                         QByteArray linha = ParaCp1252(antes + sinal + nbsp);
@@ -2027,11 +2028,15 @@ TEST_F(Leitor, LetraDeOutraEscritaAntesDeEspacoFixoSegueOsBytesDoArquivo) {
                                                : emUtf8.toUtf8();
                         if (resto == Resto::NaMesmaLinha)
                             linha += ParaCp1252(QStringLiteral(" DESCARTÁVEL"));
+                        // Beside a pair nothing decides ("SÓD." in UTF-8 is "SÃ“D." in Windows-1252).
+                        if (resto == Resto::OutroPar)
+                            linha += QStringLiteral(" SÓD.").toUtf8();
                         QList<QByteArray> linhas = {"CONSULTA", linha};
                         const QByteArray naoUtf8 = ParaCp1252(QStringLiteral("SERINGA DESCARTÁVEL"));
                         if (resto == Resto::NaLinhaAntes)
                             linhas.prepend(naoUtf8);
-                        if (resto == Resto::NaLinhaDepois || resto == Resto::Utf8ENao)
+                        if (resto == Resto::NaLinhaDepois || resto == Resto::Utf8ENao ||
+                            resto == Resto::OutroPar)
                             linhas << naoUtf8;
                         if (resto == Resto::Utf8NaOutra || resto == Resto::Utf8ENao)
                             linhas << QStringLiteral("FRASCO 10 µG").toUtf8();
@@ -2043,11 +2048,13 @@ TEST_F(Leitor, LetraDeOutraEscritaAntesDeEspacoFixoSegueOsBytesDoArquivo) {
                         // glued, it is never read in Windows-1252 (a word of that script beside
                         // Windows-1252 bytes makes a file of both, a letter out of place decides
                         // nothing, a word of it alone is UTF-8's); "µG" in UTF-8 beside a byte that
-                        // is no UTF-8 is a file of both.
-                        const Esperado esperado = resto == Resto::Utf8ENao ? Esperado::Mista
-                                                  : !colada                ? Esperado::NaoEmCp1252
-                                                  : comNaoUtf8             ? Esperado::Cp1252
-                                                                           : Esperado::Indecisa;
+                        // is no UTF-8 is a file of both; another pair nothing decides leaves its line
+                        // undecided, whatever stands beside it.
+                        const Esperado esperado = resto == Resto::Utf8ENao   ? Esperado::Mista
+                                                  : !colada                  ? Esperado::NaoEmCp1252
+                                                  : resto == Resto::OutroPar ? Esperado::Indecisa
+                                                  : comNaoUtf8               ? Esperado::Cp1252
+                                                                             : Esperado::Indecisa;
                         ++casos;
                         QByteArray bytes;
                         for (const QByteArray& l : linhas)
@@ -2089,7 +2096,7 @@ TEST_F(Leitor, LetraDeOutraEscritaAntesDeEspacoFixoSegueOsBytesDoArquivo) {
                         }
                     }
     }
-    EXPECT_EQ(casos, 2 * 5 * 3 * 3 * 6);
+    EXPECT_EQ(casos, 2 * 5 * 3 * 3 * 7);
 }
 
 // Realistic tables, drawn from the names a clerk types (medicines and their salts, hospital
