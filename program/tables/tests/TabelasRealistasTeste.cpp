@@ -6,7 +6,9 @@
 // table whose driver byte names no page), with the spelling dictionary and without it, and is
 // judged by the truth, the stored text read back:
 // - a DOS table is refused with its table as it was, or stored exactly as typed; never stored
-//   changed (a Windows-1252 reading of DOS bytes is no text the clerk wrote);
+//   changed (a Windows-1252 reading of DOS bytes is no text the clerk wrote); refused, the remedy
+//   stores it as typed (the text saved again in UTF-8 with the byte-order mark, the dBase table
+//   naming its page in its header);
 // - a Windows-1252 table is stored exactly as typed, with no question where the dictionary is
 //   installed (without it, a question answered with the truth stores it as typed).
 // The tables are made from what such tables hold, never from the reader's own lists: each DOS
@@ -152,8 +154,10 @@ protected:
 
     // The table's lines, each as its fields were saved, written in the file (or files) of the import
     // and imported: whether the import ended well.
-    bool importa(Importacao imp, const QList<QList<QByteArray>>& linhas) {
-        QByteArray b;
+    // A text file starts with `marca`; the dBase table's header names the page of its `driver` byte.
+    bool importa(Importacao imp, const QList<QList<QByteArray>>& linhas, const QByteArray& marca = {},
+                 quint8 driver = 0x00) {
+        QByteArray b = marca;
         for (qsizetype i = 0; i < linhas.size(); ++i) {
             const QList<QByteArray>& c = linhas[i];
             const QByteArray n = QByteArray::number(i).rightJustified(3, '0');
@@ -166,7 +170,10 @@ protected:
                 b += "\"1\",\"L\",\"10" + n + "\",\"" + c[0] + "\",\"B" + n + "\",\"" + c[1] + "\",\"N\"\r\n";
                 break;
             case Importacao::Unidades:
-                b += n + c[0] + QByteArray(20 - c[0].size(), ' ') + c[1] + "\r\n";
+                // The column counts characters: UTF-8's bytes are more.
+                b += n + c[0] +
+                     QByteArray(20 - (marca.isEmpty() ? c[0].size() : QString::fromUtf8(c[0]).size()), ' ') +
+                     c[1] + "\r\n";
                 break;
             case Importacao::DbaseDespesas:
                 break;
@@ -196,8 +203,8 @@ protected:
             QList<LinhaDbf> registros;
             for (qsizetype i = 0; i < linhas.size(); ++i)
                 registros << LinhaDbf{{QByteArray::number(20000001 + i), linhas[i][0]}};
-            // A driver byte that names no page: the text's bytes alone tell how it reads.
-            EscreveDbf(caminho("dbf/fdesp.dbf"), {{"COD_DESP", 8}, {"DESC_DESP", 100}}, registros, 0x00);
+            // A driver byte that names no page (0x00): the text's bytes alone tell how it reads.
+            EscreveDbf(caminho("dbf/fdesp.dbf"), {{"COD_DESP", 8}, {"DESC_DESP", 100}}, registros, driver);
             EscreveDbf(caminho("dbf/fhonor.dbf"), {{"COD_HON", 8}, {"DESC_HON", 100}},
                        {{{"00000999", "OUTRA"}}}, 0x00);
             return tabelas(QStringLiteral("dbf/"));
@@ -268,9 +275,9 @@ protected:
         if (!importou) {
             if (Tudo() != antes)
                 return QStringLiteral("recusada, e as tabelas mudaram: ") + Tudo();
-            return dos ? QString()
-                       : QStringLiteral("recusada: ") +
-                             dialogos().mensagens().join(u'|').replace(u'\n', u' ');
+            if (!dos)
+                return QStringLiteral("recusada: ") + dialogos().mensagens().join(u'|').replace(u'\n', u' ');
+            return remedioGravaComoEscrita(caso.origem, imp, bytes, verdade);
         }
         if (!dos && pergunta && comDicionario)
             return QStringLiteral("perguntada com o dicionário: ") +
@@ -285,6 +292,47 @@ protected:
             return QStringLiteral("gravada com %1 linhas de %2").arg(guardadas.size()).arg(verdade.size());
         }
         return {};
+    }
+
+    // What is wrong with the remedy of a refused DOS table: "" where it stores the table as typed,
+    // the text file saved again in UTF-8 with the byte-order mark, the dBase table with the driver
+    // byte of its page in its header.
+    QString remedioGravaComoEscrita(Origem origem, Importacao imp, const QList<QList<QByteArray>>& bytes,
+                                    const QList<QStringList>& verdade) {
+        Esvazia();
+        dialogos().limpa();
+        bool importou = false;
+        if (imp == Importacao::DbaseDespesas) {
+            importou = importa(imp, bytes, {},
+                               origem == Origem::Dos437   ? 0x01
+                               : origem == Origem::Dos850 ? 0x02
+                                                          : 0x24);
+        } else {
+            QList<QList<QByteArray>> emUtf8;
+            for (const QStringList& l : verdade) {
+                QList<QByteArray> campos;
+                for (const QString& c : l)
+                    campos << c.toUtf8();
+                emUtf8 << campos;
+            }
+            importou = importa(imp, emUtf8, "\xEF\xBB\xBF");
+        }
+        // The units' files carry no line drawing: there the remedy is refused naming it.
+        const QString mensagens = dialogos().mensagens().join(u'|').replace(u'\n', u' ');
+        if (!importou)
+            return imp == Importacao::Unidades &&
+                           mensagens.contains(QStringLiteral("que os arquivos do sistema não levam"))
+                       ? QString()
+                       : QStringLiteral("recusada, e o remédio também: ") + mensagens;
+        const QList<QStringList> guardadas = Guardadas(imp);
+        for (qsizetype i = 0; i < verdade.size(); ++i)
+            if (guardadas.value(i) != verdade[i])
+                return QStringLiteral("recusada, e o remédio grava a linha %1 como \"%2\"")
+                    .arg(i + 1)
+                    .arg(guardadas.value(i).join(u'|'));
+        return guardadas.size() == verdade.size()
+                   ? QString()
+                   : QStringLiteral("recusada, e o remédio grava outras linhas");
     }
 
     // Each case through each import (but those `fora`), with the dictionary and without it: the
@@ -412,7 +460,8 @@ TEST_F(TabelasRealistas, Dos437ComInterrogacaoNuncaGravadaMudada) {
 // DOS 860 (and 850) tables whose DOS letters are those Windows-1252 reads as signs it writes
 // ("SAÚDE" is "SA–DE" in 860, "á" a no-break space, "ô" a curly quote) in many lines: the places
 // of those bytes across the table weigh, with the dictionary and without it.
-// FAILS in 860 without the dictionary while each field is weighed alone: stored "SA–DE".
+// FAILS without the dictionary while each field is weighed alone: stored "SA–DE" (860), "c psula"
+// with a no-break space for "á" (850 and 860).
 TEST_F(TabelasRealistas, Dos860DeSinaisDoWindows1252NuncaGravadaMudada) {
     const Tabela capitais = {
         {"POSTO DE SAÚDE"},   {"AGENTE DE SAÚDE"},      {"SAÚDE MENTAL"},      {"CONSULTA"},
@@ -423,7 +472,16 @@ TEST_F(TabelasRealistas, Dos860DeSinaisDoWindows1252NuncaGravadaMudada) {
         {"água oxigenada 10 vol"}, {"diária de apartamento"}, {"cápsula mole"},       {"gaze estéril"},
         {"termômetro clínico"},    {"máscara cirúrgica"},
     };
+    // Their only DOS letters "á" and "ô": a no-break space and a curly quote glued inside words of
+    // every line.
+    const Tabela soAEO = {
+        {"cápsula gelatinosa"},     {"diária de enfermaria"},  {"termômetro digital"},
+        {"seringa 10 ml"},          {"água oxigenada 10 vol"}, {"diária de apartamento"},
+        {"cápsula mole"},           {"bolsa de água quente"},  {"drágea revestida"},
+        {"termômetro de mercurio"},
+    };
     QList<Caso> casos = EmCadaPagina("capitais de saúde", capitais, {Origem::Dos860, Origem::Dos850});
+    casos << EmCadaPagina("minúsculas só com á e ô", soAEO, {Origem::Dos860, Origem::Dos850});
     casos << EmCadaPagina("minúsculas com á e ô", minusculas, {Origem::Dos860, Origem::Dos850});
     EXPECT_TRUE(SemFalhas(julgaTodos(casos)));
 }
@@ -484,8 +542,9 @@ TEST_F(TabelasRealistas, Windows1252DeAbreviacaoAntesDeEspacoFixoGravadaComoEscr
 // Windows-1252 tables holding "×" or "É" before a no-break space, among bytes that are no UTF-8:
 // their pairs are UTF-8 too ("×" and one is the Hebrew "נ", "É" and one the phonetic "ɠ"), but
 // letters of another script glued to Latin text are no text of such a table.
-// FAILS while "×" and one beside a byte that is no UTF-8 makes the file one of both encodings,
-// with the dictionary and without it, and "PROPÉ" and one leaves it undecided (asked about).
+// (Before the encoding rule let such a pair follow the table's other bytes, "×" and one made the
+// file one of both encodings, with the dictionary and without it, and "PROPÉ" and one left it
+// undecided.)
 TEST_F(TabelasRealistas, Windows1252DeVezesOuEAgudoAntesDeEspacoFixoGravadaComoEscrita) {
     const Tabela materiais = {
         {"Gaze estéril 7,5×\u00A07,5 cm"}, {"Agulha hipodérmica 40×\u00A012"},
