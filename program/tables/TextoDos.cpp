@@ -403,12 +403,13 @@ bool PesoDaTabela::pesa(QByteArrayView v) {
         ++t.fracos;
     }
     // The places of the bytes only the words would tell, weighed without the dictionary: "–"
-    // between two letters (DOS 860's "Ú": "SA–DE"), a curly quote between two small letters
-    // (DOS's "ô", DOS 860's "õ": "term“metro"). ("Ç" between a vowel and "O", DOS 850's "Ã" of
+    // between two letters (DOS 860's "Ú": "SA–DE"), a curly quote or a no-break space between
+    // two small letters (DOS's "ô", DOS 860's "õ": "term“metro"; DOS's "á": "c" and one and
+    // "psula"). ("Ç" between a vowel and "O", DOS 850's "Ã" of
     // "REGIÃO", is no such place: Windows-1252 tables write it in many lines, "SERVIÇO", "AÇO".)
     for (qsizetype i = 1; i + 1 < v.size(); ++i) {
         const auto b = byte(i);
-        if ((b != 0x96 && b != 0x93 && b != 0x94) || colada(i))
+        if ((b != 0x96 && b != 0x93 && b != 0x94 && b != 0xA0) || colada(i))
             continue;
         const char32_t a = comum::UnicodeDeCp1252(byte(i - 1)), p = comum::UnicodeDeCp1252(byte(i + 1));
         if (b == 0x96 ? QChar::isLetter(a) && QChar::isLetter(p) : QChar::isLower(a) && QChar::isLower(p)) {

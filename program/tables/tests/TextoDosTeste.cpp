@@ -702,6 +702,11 @@ const QList<TabelaDaGrade>& Grade() {
          {"termômetro", "cômodo", "tônico", "consulta"},
          true,
          0},
+        {"espaço fixo entre minúsculas em muitas linhas 860",
+         "CP860",
+         {"cápsula mole", "diária de enfermaria", "drágea", "seringa"},
+         true,
+         0},
         // Windows-1252: stored as written.
         {"PORÇ entre palavras do Windows-1252",
          "CP1252",
