@@ -96,9 +96,13 @@
 // start-up; of the words of Windows-1252, only as many are looked up as it takes to outweigh
 // those of DOS.
 // Without the dictionary only the bytes decide, and the places of those the words would tell
-// across the whole table: "–" between two letters (DOS 860's "Ú": "SA–DE"), "“" or "”" between
-// two small letters (DOS's "ô", DOS 860's "õ": "term“metro"), in three fields or more, weigh as
-// DOS words do. So, without it, a DOS table whose only DOS letters Windows-1252 reads where it
+// across the whole table: "–" between two letters (DOS 860's "Ú": "SA–DE"), "“", "”" or a
+// no-break space between two small letters (DOS's "ô", DOS 860's "õ", DOS's "á": "term“metro",
+// "c" and one and "psula"), in three fields or more, weigh as DOS words do (a web list joining
+// small words by no-break spaces in as many fields may be refused so: without the dictionary
+// nothing tells it from DOS text). "Ç" between a vowel and "O" ("REGIÇO" of DOS 850's "REGIÃO")
+// is no such place: Windows-1252 tables write it in many lines ("SERVIÇO", "AÇO").
+// So, without it, a DOS table whose only DOS letters Windows-1252 reads where it
 // writes them in fewer fields is read in Windows-1252: "NÇO", "SA–DE", "CLÖNICA", "µGUA",
 // "àvulo", "päe", "P™E", "ŒNIBUS", "REGIÇO", "cuiab" and a no-break space, "c psula" with one.
 // With the dictionary too, DOS text whose Windows-1252 reading is also a word ("BALÃO" is
