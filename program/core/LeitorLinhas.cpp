@@ -6,6 +6,7 @@
 #include "plataforma/Texto.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <algorithm>
 #include <bit>
@@ -603,9 +604,22 @@ void LeitorLinhas::decide() {
     // one such line leaves it so (or mixed, refused). A reading the lines so far already make a
     // file of both is not weighed (see `mista` below).
     leitor_linhas::Guardadas guardadas(a.guarda);
-    // The first line whose Windows-1252 reading the caller cannot import (`naoCp1252`), and why.
+    // The lines whose Windows-1252 reading the caller weighs (`naoCp1252`), and those its answer
+    // may name, by their order among them; the line it names, and why the file cannot be
+    // imported so.
+    const std::unique_ptr<PesoCp1252> peso = a.naoCp1252 ? a.naoCp1252() : nullptr;
+    qint64 pesadas = 0;
+    QHash<qint64, leitor_linhas::NumeroLinha> nomeaveis;
     QString naoCp1252;
     leitor_linhas::NumeroLinha linhaNaoCp1252;
+    const auto respostaCp1252 = [&] {
+        if (!peso)
+            return;
+        if (const std::optional<std::pair<qint64, QString>> r = peso->porQue()) {
+            linhaNaoCp1252 = nomeaveis.value(r->first);
+            naoCp1252 = r->second;
+        }
+    };
     while (proximosBytes(v)) {
         numero.todas = m_numero;
         if (!anteriorEmCr)
@@ -626,14 +640,16 @@ void LeitorLinhas::decide() {
         // A line holding what only UTF-8 makes beside a byte that is no UTF-8 is halves of two
         // sources ("FRASCO µG / " and a sign or a letter of Asia in UTF-8), a file of both: the
         // Windows-1252 reading of its UTF-8 half is no DOS text, and it is not weighed as such.
-        if (a.naoCp1252 && naoCp1252.isEmpty() && daLinha.naoUtf8.achado() && !daLinha.soUtf8.achado()) {
-            naoCp1252 = a.naoCp1252(v);
-            linhaNaoCp1252 = numero;
+        if (peso && daLinha.naoUtf8.achado() && !daLinha.soUtf8.achado()) {
+            if (peso->pesa(v))
+                nomeaveis.insert(pesadas, numero);
+            ++pesadas;
         }
         indicios.soma(daLinha, numero, v);
         if (indicios.decisao() == leitor_linhas::Decisao::Mista) {
-            // Where a line only Windows-1252 reads cannot be imported so, that says what to mend
-            // first.
+            // Where the lines only Windows-1252 reads cannot be imported so, that says what to
+            // mend first.
+            respostaCp1252();
             if (!naoCp1252.isEmpty())
                 recusa(linhaNaoCp1252.em(crSozinhoTermina()), naoCp1252);
             recusa(numero.em(crSozinhoTermina()), leitor_linhas::TextoMistura(indicios, crSozinhoTermina()));
@@ -648,6 +664,8 @@ void LeitorLinhas::decide() {
     m_utf8 = a.decisao == leitor_linhas::Decisao::Utf8;
     a.resumindo = false;
     a.resumoDecidido = a.resumo.valor();
+    if (a.decisao == leitor_linhas::Decisao::Cp1252 || a.decisao == leitor_linhas::Decisao::Indecisa)
+        respostaCp1252();
     if (a.decisao == leitor_linhas::Decisao::Cp1252 && !naoCp1252.isEmpty())
         recusa(linhaNaoCp1252.em(crSozinhoTermina()), naoCp1252);
     if (a.decisao == leitor_linhas::Decisao::Indecisa) {

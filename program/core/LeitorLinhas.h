@@ -70,11 +70,21 @@ struct LeituraUnica {
 // levam."). Asked of every line both ways before the question about an undecided file.
 using GuardaLinha = std::function<QString(const QString& linha)>;
 
-// Why a line's Windows-1252 reading cannot be imported though its bytes read so (text of another
-// code page taken for Windows-1252: the imports' rule of DOS text), saying what to do; empty
-// where it can. Asked of each line holding a byte that is no UTF-8 in the reading that decides
-// the encoding, until one answers (see the constructor).
-using PorQueNaoCp1252 = std::function<QString(QByteArrayView linha)>;
+// Why a file's Windows-1252 reading cannot be imported though its bytes read so (text of another
+// code page taken for Windows-1252: the imports' rule of DOS text), its lines weighed together:
+// given each line holding a byte that is no UTF-8 in the reading that decides the encoding, in
+// the file's order (see the constructor).
+class PesoCp1252 {
+public:
+    virtual ~PesoCp1252() = default;
+    // The next such line: true where the answer may name it.
+    virtual bool pesa(QByteArrayView linha) = 0;
+    // Over the lines weighed so far: the line to name (counted from 0 among them) and why, saying
+    // what to do; none where the Windows-1252 reading can be imported.
+    virtual std::optional<std::pair<qint64, QString>> porQue() = 0;
+};
+// A new weighing for each reading that decides a file's encoding.
+using PorQueNaoCp1252 = std::function<std::unique_ptr<PesoCp1252>()>;
 
 // Told as a file is read before its first line is handed out (the reading that decides its
 // encoding, and those before and after the question about it), every LeitorLinhas::BlocoAviso
@@ -135,10 +145,11 @@ public:
     // on (the lines before it read again only when the file is still undecided at its end), each
     // line made text once each way it can still be read, a line of ASCII once for both.
     // `aviso`, when given, is told of the readings before the first line is handed out.
-    // `naoCp1252`, when given, is asked of the lines holding a byte that is no UTF-8 (a line only
-    // Windows-1252 reads): where it answers for one, the file is refused before its first line
-    // is handed out, naming that line and the answer, wherever it would be read in Windows-1252
-    // (decided so, or only that reading left; in a file of both encodings too, that answer
+    // `naoCp1252`, when given, weighs together the lines holding a byte that is no UTF-8 (a line
+    // only Windows-1252 reads), all of them in the reading that decides the encoding (up to the
+    // line that makes the file one of both): where it answers, the file is refused before its
+    // first line is handed out, naming the line it names and the answer, wherever it would be read in
+    // Windows-1252 (decided so, or only that reading left; in a file of both encodings too, that answer
     // first); in a file that would be asked about, that reading is not offered
     // (LeiturasDuvidosas::unica), or the file is refused saying why for each. A line that also
     // holds what only UTF-8 makes is halves of two sources, not asked: its file is refused as

@@ -588,11 +588,33 @@ bool SinalColadoDentroDePalavra(const unsigned char* inicio, const unsigned char
            p[1] != 0xA0 && p + 2 < fim && letra(p[2]) && !FechaPalavraEmATil(inicio, p);
 }
 
+// A LETTER OF ANOTHER SCRIPT BEFORE A NO-BREAK SPACE: a pair of two bytes whose second one is, in
+// Windows-1252, a no-break space, which UTF-8 reads as one letter or sign of another script than
+// Latin (phonetic, Greek, Cyrillic, Hebrew, Arabic...) glued after Latin text (a Latin letter or a
+// digit) and before no letter of its own script. So Windows-1252 writes "×" or an accented capital
+// closing a word or a size before a no-break space, as a web page pasted into a table leaves it
+// ("7,5×" and one is "7,5נ" in UTF-8, "PROPÉ" and one "PROPɠ", "10×" and one "10נ"); no text of
+// another script writes one letter of it glued to a Latin word. Both readings are weighed as a
+// pair's (the words first), but such a pair follows the table's other bytes: beside a byte that is
+// no UTF-8 (in its line or, where nothing in the file says UTF-8, in another line) it is
+// Windows-1252's, never half of a file of both. A word of that script ("XAROPE תרופה"), a letter
+// glued to a Latin word before anything else ("SERINGAک", "DOSEɔ"), and what only UTF-8 makes
+// ("µG", an emoji) are not such pairs, and still make a file of both beside Windows-1252 bytes.
+bool ColadaAntesDeEspacoFixo(const unsigned char* p, int n, const unsigned char* fim, char32_t c,
+                             char32_t anterior) {
+    if (n != 2 || p[1] != 0xA0 || !LetraDeOutraEscrita(c) || !CaracteresCp1252(p, n))
+        return false;
+    if (!LetraLatina(anterior) && !(anterior >= '0' && anterior <= '9'))
+        return false;
+    const int depois = p + 2 < fim ? SequenciaUtf8(p + 2, fim) : 0;
+    return depois < 2 || !LetraDeOutraEscrita(CaractereUtf8(p + 2, depois));
+}
+
 // What the sequence's bytes make of it where it stands, before any word is looked up.
 Sequencia TipoSemPalavras(const unsigned char* inicio, const unsigned char* p, int n,
                           const unsigned char* fim, char32_t c, char32_t anterior) {
     const LeituraUtf8 utf8 = LeituraUtf8Onde(c, n, anterior);
-    if (UnidadeColada(inicio, p, n))
+    if (UnidadeColada(inicio, p, n) || ColadaAntesDeEspacoFixo(p, n, fim, c, anterior))
         return Sequencia::Ambas;
     if (LeituraCp1252Plausivel(inicio, p, n, fim)) {
         // A Latin-1 sign or letter out of place ("×" glued to a word, "Ö" of another language)
@@ -783,6 +805,10 @@ Indicios IndiciosDe(QByteArrayView v) {
     thread_local std::vector<Sinal> outrasDaLinha;
     std::vector<Sinal>* outras = nullptr;
     Sinal colada;
+    // Of the pairs both read, those of a letter of another script before a no-break space
+    // (ColadaAntesDeEspacoFixo), by their offsets: they follow the line's bytes that are no UTF-8.
+    thread_local std::vector<qsizetype> antesDeEspacoFixoDaLinha;
+    std::vector<qsizetype>* antesDeEspacoFixo = nullptr;
     // A character of neither reading; the first of them that UTF-8 reads as text of a language.
     Sinal nenhumaLeitura, outraLingua;
     for (const unsigned char* p = ProximoNaoAscii(inicio, inicio, fim); p < fim;
@@ -816,6 +842,13 @@ Indicios IndiciosDe(QByteArrayView v) {
                 outras->push_back({p - inicio, n});
                 if (LetraLatina(anterior))
                     colada.marca(p - inicio, n);
+                if (ColadaAntesDeEspacoFixo(p, n, fim, ultimo, anterior)) {
+                    if (!antesDeEspacoFixo) {
+                        antesDeEspacoFixo = &antesDeEspacoFixoDaLinha;
+                        antesDeEspacoFixo->clear();
+                    }
+                    antesDeEspacoFixo->push_back(p - inicio);
+                }
             }
             if (!pares) {
                 pares = &ambasDaLinha;
@@ -876,10 +909,17 @@ Indicios IndiciosDe(QByteArrayView v) {
     // A pair that UTF-8 reads as a letter of another script follows no other sign of its line
     // to Windows-1252: only its own word there says that reading ("SOLUÇÃO BAÚ”", "ATÉ" and a
     // no-break space); the first one no word decides.
-    const auto outraSemPalavra = [&]() -> Sinal {
+    const auto antesDeEspaco = [&](const Sinal& s) {
+        return antesDeEspacoFixo && std::find(antesDeEspacoFixo->cbegin(), antesDeEspacoFixo->cend(),
+                                              s.pos) != antesDeEspacoFixo->cend();
+    };
+    // Beside a byte that is no UTF-8 (`aoLadoDeNaoUtf8`), a letter of another script before a
+    // no-break space is Windows-1252's without its word.
+    const auto outraSemPalavra = [&](bool aoLadoDeNaoUtf8) -> Sinal {
         for (const Sinal& s : outras ? std::span<const Sinal>(*outras) : std::span<const Sinal>())
-            if (PalavraDecide(inicio, inicio + s.pos, s.tamanho, fim, PalavraDoPar::Cp1252) !=
-                PalavraDoPar::Cp1252)
+            if (!(aoLadoDeNaoUtf8 && antesDeEspaco(s)) &&
+                PalavraDecide(inicio, inicio + s.pos, s.tamanho, fim, PalavraDoPar::Cp1252) !=
+                    PalavraDoPar::Cp1252)
                 return s;
         return {};
     };
@@ -892,7 +932,7 @@ Indicios IndiciosDe(QByteArrayView v) {
         r.soUtf8 = palavraUtf8.achado() ? palavraUtf8 : outraLingua.achado() ? outraLingua : metade.palavra;
         // Where no word decides it, the line is asked about: its reading in UTF-8 is none.
         if (!r.soUtf8.achado())
-            r.ambas = metade.semPalavra.achado() ? metade.semPalavra : outraSemPalavra();
+            r.ambas = metade.semPalavra.achado() ? metade.semPalavra : outraSemPalavra(true);
         return r;
     }
     const bool utf8 = r.soUtf8.achado() || palavraUtf8.achado() || metade.palavra.achado();
@@ -908,7 +948,7 @@ Indicios IndiciosDe(QByteArrayView v) {
     // ATÉ•" in Windows-1252 is never "RAIO ATɕ"); and a letter of another script anywhere is
     // asked about beside what says Windows-1252, unless its own word says that.
     const bool porBytes = r.soUtf8.achado() || bytesCp1252;
-    const Sinal outra = utf8 ? colada : cp1252 && !outraLingua.achado() ? outraSemPalavra() : Sinal();
+    const Sinal outra = utf8 ? colada : cp1252 && !outraLingua.achado() ? outraSemPalavra(false) : Sinal();
     const Sinal deOutraFonte = metade.palavra.achado() ? metade.palavra : metade.semPalavra;
     if ((utf8 && cp1252) || (nenhumaLeitura.achado() && !porBytes) || (outraLingua.achado() && cp1252) ||
         outra.achado() || deOutraFonte.achado()) {
@@ -933,6 +973,11 @@ Indicios IndiciosDe(QByteArrayView v) {
     } else if (!ambas.empty()) {
         r.ambas = ambas.front();
     }
+    // Undecided only by letters of another script before a no-break space, with nothing that says
+    // UTF-8: the line follows a byte that is no UTF-8 in another line of the file.
+    r.ambasAntesDeEspacoFixo = r.ambas.achado() && !utf8 && !nenhumaLeitura.achado() &&
+                               !deOutraFonte.achado() &&
+                               std::all_of(ambas.begin(), ambas.end(), antesDeEspaco);
     return r;
 }
 

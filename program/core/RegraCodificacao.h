@@ -132,6 +132,14 @@
 // is a file of both, refused naming the line that made it mixed and the first sign of each
 // encoding, as the user sees it, with its line and what its bytes read as in the other encoding:
 // always a line of the file and bytes it holds.
+// A letter or sign of another script that UTF-8 reads in two bytes glued after Latin text, whose
+// second byte is a no-break space in Windows-1252 ("×" or an accented capital closing a word or a
+// size before one, as a pasted web page leaves it: "7,5×" and one is "7,5נ", "PROPÉ" and one
+// "PROPɠ"), alone (no letter of its script after it), is weighed as a pair both read; but it
+// follows a byte that is no UTF-8 to Windows-1252, in its line or, where every pair that leaves
+// a line undecided is such and nothing says UTF-8, in another line: no text of another script
+// writes one letter of it glued to a Latin word, and such a table is never a file of both
+// (RegraCodificacao.cpp, ColadaAntesDeEspacoFixo).
 // Else an undecided line leaves the file undecided, whatever the other lines hold: it is asked
 // about with those lines both ways when the caller asks (and read as the user chose; refused as
 // a file of both where the other lines hold what only the other encoding makes), offering only a
@@ -218,6 +226,9 @@ struct Indicios {
     // reads as no text (`nenhuma`), so that a refusal names its line and bytes.
     Sinal soUtf8, soCp1252;
     Sinal ambas; // a pair both make that neither its words nor its line decide
+    // Every pair that leaves the line undecided is a letter of another script before a no-break
+    // space (THE FILE), and nothing in it says UTF-8.
+    bool ambasAntesDeEspacoFixo = false;
     bool nenhuma = false;
     bool ascii = true;
 };
@@ -254,6 +265,8 @@ enum class Decisao { Utf8, Cp1252, Mista, Indecisa };
 // The signs of both encodings in the lines read so far, with the first line of each.
 struct Indicios1252Utf8 {
     SinalArquivo naoUtf8, soUtf8, soCp1252, ambas;
+    // The first line left undecided by more than letters of another script before a no-break space.
+    SinalArquivo ambasDeOutroPar;
     bool nenhuma = false;
     // The lines holding a pair that nothing decides: the first few whole, and how many.
     QList<std::pair<NumeroLinha, QByteArray>> duvidosas;
@@ -268,6 +281,8 @@ struct Indicios1252Utf8 {
         soUtf8.soma(i.soUtf8, linha, v);
         soCp1252.soma(i.soCp1252, linha, v);
         ambas.soma(i.ambas, linha, v);
+        if (!i.ambasAntesDeEspacoFixo)
+            ambasDeOutroPar.soma(i.ambas, linha, v);
         nenhuma = nenhuma || i.nenhuma;
     }
     bool cp1252() const { return naoUtf8.achado() || soCp1252.achado() || nenhuma; }
@@ -275,6 +290,8 @@ struct Indicios1252Utf8 {
     // a pair that nothing decides leaves the file undecided, whatever the other lines hold: each
     // line may come from another source. Else a sign of one encoding decides it: a sequence of
     // neither leans to Windows-1252, as UTF-8 text never holds one. ASCII alone reads as UTF-8.
+    // But lines undecided only by letters of another script before a no-break space follow a
+    // byte that is no UTF-8 in the file to Windows-1252 (THE FILE).
     Decisao decisao() const { return decisaoCom({}); }
     // What they decide with a line's signs added, the line left out of them.
     Decisao decisaoCom(const Indicios& i) const {
@@ -282,7 +299,9 @@ struct Indicios1252Utf8 {
         const bool emUtf8 = soUtf8.achado() || i.soUtf8.achado();
         if (emUtf8 && emCp1252)
             return Decisao::Mista;
-        if (ambas.achado() || i.ambas.achado())
+        const bool outroPar = ambasDeOutroPar.achado() || (i.ambas.achado() && !i.ambasAntesDeEspacoFixo);
+        const bool seguemOsBytes = !outroPar && (naoUtf8.achado() || i.naoUtf8.achado());
+        if ((ambas.achado() || i.ambas.achado()) && !seguemOsBytes)
             return Decisao::Indecisa;
         return emCp1252 ? Decisao::Cp1252 : Decisao::Utf8;
     }

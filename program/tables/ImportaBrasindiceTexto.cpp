@@ -142,23 +142,24 @@ bool ImportacaoBrasindiceTexto::importaArquivo(const QString& caminho) {
     }
     try {
         // Of an undecided file only a reading without junk is offered.
-        // DOS text taken for Windows-1252 is refused, never stored changed: each field stored
-        // weighed alone.
+        // DOS text taken for Windows-1252 is refused, never stored changed: the fields stored
+        // of all the lines weighed together, each alone.
         LeitorLinhas leitor(
             caminho, PerguntaCodificacao(titulo()),
             [](const QString& linha) { return leitor_linhas::LixoNoTexto(linha, false); }, {},
-            [](QByteArrayView l) {
+            texto_dos::PesoDasLinhas([](QByteArrayView l, std::vector<QByteArrayView>& campos) {
                 const std::optional<brasindice_texto::Campos> c =
                     brasindice_texto::Corta(std::string_view(l.data(), std::size_t(l.size())), false);
-                if (!c)
-                    return texto_dos::PorQueNaoCp1252({l});
+                if (!c) {
+                    campos.push_back(l);
+                    return;
+                }
                 const auto v = [](std::string_view s) {
                     return QByteArrayView(s.data(), qsizetype(s.size()));
                 };
-                return texto_dos::PorQueNaoCp1252({v(c->laboratorio), v(c->medicamento),
-                                                   v(c->nomeMedicamento), v(c->apresentacao),
-                                                   v(c->descricaoApresentacao)});
-            });
+                campos.insert(campos.end(), {v(c->laboratorio), v(c->medicamento), v(c->nomeMedicamento),
+                                             v(c->apresentacao), v(c->descricaoApresentacao)});
+            }));
         // A code or a name holding junk is refused as the other imports refuse it.
         leitor.recusaLixo({});
         return importaLinhas(leitor);

@@ -150,11 +150,11 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
                 return linha == QStringLiteral("\x1A") ? QString() : leitor_linhas::LixoNoTexto(linha, true);
             },
             [&](qint64, qint64) { return !segue(valor, {}); },
-            // DOS text taken for Windows-1252 is refused, never stored changed: the code and the
-            // description weighed each alone.
-            [](QByteArrayView l) {
-                return texto_dos::PorQueNaoCp1252({texto_dos::Coluna(l, 0, 8), texto_dos::Coluna(l, 8, 100)});
-            });
+            // DOS text taken for Windows-1252 is refused, never stored changed: the codes and the
+            // descriptions of all the lines weighed together, each alone.
+            texto_dos::PesoDasLinhas([](QByteArrayView l, std::vector<QByteArrayView>& campos) {
+                campos.insert(campos.end(), {texto_dos::Coluna(l, 0, 8), texto_dos::Coluna(l, 8, 100)});
+            }));
         // Fixed columns: a tab is junk too; a DOS end-of-file mark as the last line ends the file.
         leitor.recusaLixo({.tabulacaoELixo = true, .fimDeArquivoDos = true});
         const qint64 bytesTotal = leitor.tamanho();

@@ -98,18 +98,18 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
     try {
         // Read as the delivered files are: the file's encoding decided once for all its lines.
         // Of an undecided file only a reading the table can take is offered.
-        // DOS text taken for Windows-1252 is refused, never stored changed: each field weighed alone.
+        // DOS text taken for Windows-1252 is refused, never stored changed: the fields of all the
+        // lines weighed together, each alone.
         LeitorLinhas leitor(
             caminho, PerguntaCodificacao(titulo()),
             [](const QString& linha) {
                 const QString lixo = leitor_linhas::LixoNoTexto(linha, true);
                 return lixo.isEmpty() ? ProblemaDaUnidade(linha) : lixo;
             },
-            {},
-            [](QByteArrayView l) {
-                return texto_dos::PorQueNaoCp1252(
-                    {texto_dos::Coluna(l, 0, 3), texto_dos::Coluna(l, 3, 20), texto_dos::Coluna(l, 23, 9)});
-            });
+            {}, texto_dos::PesoDasLinhas([](QByteArrayView l, std::vector<QByteArrayView>& campos) {
+                campos.insert(campos.end(), {texto_dos::Coluna(l, 0, 3), texto_dos::Coluna(l, 3, 20),
+                                             texto_dos::Coluna(l, 23, 9)});
+            }));
         // Fixed columns: a tab has no place in them, and is refused as the other controls are.
         leitor.recusaLixo({.tabulacaoELixo = true});
         CamposUtf8 gravados;

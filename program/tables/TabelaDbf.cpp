@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -605,7 +606,12 @@ struct TabelaDbf::Pesagem {
     leitor_linhas::NumeroLinha numero;
     Achado naoUtf8, soUtf8, soCp1252, ambas, nenhuma;
     Lixo lixoUtf8, lixo1252;
-    Dos dos; // the first sign of DOS text in the Windows-1252 reading
+    // The fields outside UTF-8 weighed together by the rule of DOS text, those its verdict may
+    // name by their order among them, and the verdict once asked.
+    texto_dos::PesoDaTabela pesoDos;
+    qint64 pesados = 0;
+    QHash<qint64, Achado> nomeaveis;
+    std::optional<Dos> dosDecidido;
     // The fields for the question: those nothing decides, and those with what only UTF-8 makes.
     QList<DuvidaDbf::Campo> duvidosos, emUtf8OuDuvidosos;
     qint64 totalDuvidosos = 0, totalEmUtf8OuDuvidosos = 0;
@@ -633,15 +639,25 @@ struct TabelaDbf::Pesagem {
         }
     }
 
-    // The first sign of DOS text of the fields in their Windows-1252 reading; `registro` counted
+    // A field outside UTF-8, weighed by the rule of DOS text with the others; `registro` counted
     // from 0.
     void sinalDos(const QString& tabela, int registro, const QString& nomeColuna, QByteArrayView v) {
-        if (dos.achado())
-            return;
-        const qsizetype i = texto_dos::PrimeiroSinal(v);
-        if (i < 0)
-            return;
-        dos = {{tabela, registro + 1, nomeColuna, texto_dos::PalavraEm(v, i).toByteArray()}, v[i]};
+        if (pesoDos.pesa(v))
+            nomeaveis.insert(pesados, {tabela, registro + 1, nomeColuna, {}});
+        ++pesados;
+    }
+    // The sign of DOS text the Windows-1252 reading of the fields weighed is refused by, none
+    // where it stands: asked once the fields are all weighed.
+    const Dos& dos() {
+        if (!dosDecidido) {
+            dosDecidido.emplace();
+            if (const std::optional<texto_dos::PesoDaTabela::Sinal> s = pesoDos.sinal()) {
+                dosDecidido->palavra = nomeaveis.value(s->campo);
+                dosDecidido->palavra.bytes = s->palavra;
+                dosDecidido->byte = s->byte;
+            }
+        }
+        return *dosDecidido;
     }
 
     // A field outside ASCII: `registro` counted from 0, as the reader counts.
@@ -805,8 +821,8 @@ void TabelaDbf::Decide(const std::vector<TabelaDbf*>& tabelas, const EscolheCodi
         }
         // DOS text first: its letters make the control characters of its Windows-1252 reading
         // ("É" of DOS 850 is 0x90), and its remedy mends them too.
-        if (!emUtf8 && p.dos.achado())
-            return {TextoDos(p.dos) + QStringLiteral(": texto de uma página de código do DOS"), true};
+        if (!emUtf8 && p.dos().achado())
+            return {TextoDos(p.dos()) + QStringLiteral(": texto de uma página de código do DOS"), true};
         const Lixo& l = emUtf8 ? p.lixoUtf8 : p.lixo1252;
         if (l.achado())
             return {TextoLixo(l)};
@@ -823,7 +839,7 @@ void TabelaDbf::Decide(const std::vector<TabelaDbf*>& tabelas, const EscolheCodi
                 LeitorLinhas::Recusado,
                 QStringLiteral("O texto d%1 parece gravado numa página de código do DOS que o cabeçalho "
                                "não indica: não é UTF-8, e lido em Windows-1252 %2.")
-                        .arg(nome, TextoDos(p.dos)) +
+                        .arg(nome, TextoDos(p.dos())) +
                     gravaComAPagina);
         if (!porQue.texto.isEmpty())
             throw Erro(LeitorLinhas::Recusado,

@@ -21,7 +21,9 @@
 // UTF-8's "β" shows), but for a character of another script, which both read as text ("ITEMABÉ”"
 // is "ITEMABɔ", "ITEM Ô¼AB" "ITEM ԼAB"). A pair both read as table text that no word decides decides
 // nothing, wherever it stands: alone or beside a plain accent of either encoding in another line,
-// the file is refused (or asked about), never read in that accent's encoding.
+// the file is refused (or asked about), never read in that accent's encoding; but for a letter of
+// another script whose second byte is Windows-1252's no-break space glued after a Latin word
+// ("ITEMAB×" and one): beside Windows-1252's plain accents it is Windows-1252's, read.
 //
 // A second grid: after a word of Portuguese closing in "Ã" (every one the reader knows, MANHÃ,
 // IRMÃ, MAÇÃ, LÃ...), "Ã" and every continuation byte, the pair starting the line's first word,
@@ -176,6 +178,12 @@ inline QList<Caso> Casos() {
                 else
                     textoCp1252 = textoCp1252 && (!textoUtf8 || (outraEscrita && !gregaIniciando));
                 const bool ambiguo = textoUtf8 && textoCp1252;
+                // But a letter of another script whose second byte is Windows-1252's no-break
+                // space, glued after a Latin word ("ITEMAB×" and one, "ITEMABÉ" and one, as a
+                // pasted web page leaves "×" or an accented capital before one), follows the
+                // Windows-1252 neighbour's bytes that are no UTF-8: no text of another script
+                // writes one letter of it glued to a Latin word.
+                const bool antesDeEspacoFixo = outraEscrita && cont == 0xA0 && depoisDeLetra;
                 // What UTF-8 alone reads: a sign, a letter of Portuguese, a letter whose second byte
                 // Windows-1252 leaves unassigned or reads as a sign glued inside the word, a Greek
                 // letter starting a word.
@@ -203,8 +211,9 @@ inline QList<Caso> Casos() {
                         // Read where its reading alone decides it, beside any neighbour: a
                         // character out of place in UTF-8 decides nothing, and where it is no
                         // table text in Windows-1252 either, it may be read or asked about.
-                        k.deveRecusar = ambiguo;
-                        k.deveLer = !ambiguo && (utf8 ? soUtf8Le : !validoUtf8);
+                        const bool segueOVizinho = antesDeEspacoFixo && viz == Vizinho::Cp1252;
+                        k.deveRecusar = ambiguo && !segueOVizinho;
+                        k.deveLer = segueOVizinho || (!ambiguo && (utf8 ? soUtf8Le : !validoUtf8));
                         r << k;
                     }
             }

@@ -930,10 +930,22 @@ TEST_F(Leitor, LinhaDeDuasFontesMistaAntesDoQueOChamadorDiz) {
         QList<QByteArray> perguntadas;
         QString motivo;
         try {
-            LeitorLinhas leitor(caminho("arquivo.txt"), {}, {}, {}, [&](QByteArrayView l) {
-                perguntadas << l.toByteArray();
-                return QStringLiteral("NAO LIDA EM WINDOWS-1252");
-            });
+            // The caller refuses the Windows-1252 reading of every line weighed, naming the first.
+            struct Recusa final : PesoCp1252 {
+                QList<QByteArray>& perguntadas;
+                explicit Recusa(QList<QByteArray>& p) : perguntadas(p) {}
+                bool pesa(QByteArrayView l) override {
+                    perguntadas << l.toByteArray();
+                    return true;
+                }
+                std::optional<std::pair<qint64, QString>> porQue() override {
+                    if (perguntadas.isEmpty())
+                        return std::nullopt;
+                    return std::pair{qint64(0), QStringLiteral("NAO LIDA EM WINDOWS-1252")};
+                }
+            };
+            LeitorLinhas leitor(caminho("arquivo.txt"), {}, {}, {},
+                                [&] { return std::make_unique<Recusa>(perguntadas); });
         } catch (const Erro& e) {
             motivo = e.descricao().mid(caminho("arquivo.txt").size() + 2);
         }
@@ -1989,6 +2001,114 @@ TEST_F(Leitor, MetadeDeOutraEscritaNuncaLidaNumaSoLeitura) {
     std::printf("metades de outra escrita: %d perguntadas, %d recusadas como mistas\n", perguntadas,
                 recusadas);
     EXPECT_EQ(perguntadas + recusadas, int(std::size(casos)) * 4);
+}
+
+// "×" or an accented capital before a no-break space, as a web page pasted into a Windows-1252
+// table leaves it ("7,5×" and one, "PROPÉ" and one), is also UTF-8: one letter of another script
+// (Hebrew "נ", phonetic "ɠ", Arabic, Cyrillic, Syriac) glued to a Latin word or a size. A grid of
+// the sign, what stands before it (a letter, a digit, a blank), what follows the no-break space
+// (Latin text, the line's end, a letter of that script in UTF-8) and what the rest of the file
+// holds, with the dictionary and without it. Glued after a letter or a digit and before no
+// letter of its script, the pair follows a byte that is no UTF-8 (in its line, or in another
+// line where nothing says UTF-8) to Windows-1252, read as written; else it is what it was: a
+// letter of another script beside Windows-1252 bytes makes a file of both, and a pair nothing
+// decides leaves the file undecided.
+TEST_F(Leitor, LetraDeOutraEscritaAntesDeEspacoFixoSegueOsBytesDoArquivo) {
+    // The Windows-1252 sign, and the letter UTF-8 reads in its byte and the no-break space.
+    const struct {
+        QString sinal;
+        QString emUtf8;
+    } sinais[] = {{"×", "נ"}, {"É", "ɠ"}, {"Ø", "ؠ"}, {"Ó", "Ӡ"}, {"Ü", "ܠ"}};
+    const QString nbsp(QChar(0x00A0));
+    enum class Resto { NaMesmaLinha, NaLinhaAntes, NaLinhaDepois, NadaMais, Utf8NaOutra, Utf8ENao, OutroPar };
+    enum class Esperado { Cp1252, Indecisa, Mista, NaoEmCp1252 };
+    int casos = 0;
+    for (const bool comDicionario : {true, false}) {
+        const DicionarioEm dicionario(comDicionario ? leitor_linhas::DicionarioPtBr()
+                                                    : caminho("nenhum/pt_BR"));
+        for (const auto& [sinal, emUtf8] : sinais)
+            for (const QString antes : {"KIT PROP", "GAZE 7,5", "GAZE 7,5 "})
+                for (const int depois : {0, 1, 2})
+                    for (const Resto resto :
+                         {Resto::NaMesmaLinha, Resto::NaLinhaAntes, Resto::NaLinhaDepois, Resto::NadaMais,
+                          Resto::Utf8NaOutra, Resto::Utf8ENao, Resto::OutroPar}) {
+                        // The pair's line: after the no-break space Latin text, nothing, or the
+                        // letter of the pair's script again, in UTF-8 (a word of that script).
+                        QByteArray linha = ParaCp1252(antes + sinal + nbsp);
+                        linha += depois == 0   ? QByteArray("7,5 CM")
+                                 : depois == 1 ? QByteArray()
+                                               : emUtf8.toUtf8();
+                        if (resto == Resto::NaMesmaLinha)
+                            linha += ParaCp1252(QStringLiteral(" DESCARTÁVEL"));
+                        // Beside a pair nothing decides ("SÓD." in UTF-8 is "SÃ“D." in Windows-1252).
+                        if (resto == Resto::OutroPar)
+                            linha += QStringLiteral(" SÓD.").toUtf8();
+                        QList<QByteArray> linhas = {"CONSULTA", linha};
+                        const QByteArray naoUtf8 = ParaCp1252(QStringLiteral("SERINGA DESCARTÁVEL"));
+                        if (resto == Resto::NaLinhaAntes)
+                            linhas.prepend(naoUtf8);
+                        if (resto == Resto::NaLinhaDepois || resto == Resto::Utf8ENao ||
+                            resto == Resto::OutroPar)
+                            linhas << naoUtf8;
+                        if (resto == Resto::Utf8NaOutra || resto == Resto::Utf8ENao)
+                            linhas << QStringLiteral("FRASCO 10 µG").toUtf8();
+                        // The truth, stated apart from the reader's rule.
+                        const bool colada = !antes.endsWith(u' ') && depois != 2;
+                        const bool comNaoUtf8 = resto == Resto::NaMesmaLinha ||
+                                                resto == Resto::NaLinhaAntes || resto == Resto::NaLinhaDepois;
+                        // Glued, it is undecided where no byte that is no UTF-8 stands beside it; not
+                        // glued, it is never read in Windows-1252 (a word of that script beside
+                        // Windows-1252 bytes makes a file of both, a letter out of place decides
+                        // nothing, a word of it alone is UTF-8's); "µG" in UTF-8 beside a byte that
+                        // is no UTF-8 is a file of both; another pair nothing decides leaves its line
+                        // undecided, whatever stands beside it.
+                        const Esperado esperado = resto == Resto::Utf8ENao   ? Esperado::Mista
+                                                  : !colada                  ? Esperado::NaoEmCp1252
+                                                  : resto == Resto::OutroPar ? Esperado::Indecisa
+                                                  : comNaoUtf8               ? Esperado::Cp1252
+                                                                             : Esperado::Indecisa;
+                        ++casos;
+                        QByteArray bytes;
+                        for (const QByteArray& l : linhas)
+                            bytes += l + "\r\n";
+                        SCOPED_TRACE(
+                            QByteArray(bytes).replace("\r\n", " | ").toPercentEncoding(" ,.|").toStdString() +
+                            (comDicionario ? " com dicionario" : " sem dicionario"));
+                        const QString motivo = recusa(bytes);
+                        switch (esperado) {
+                        case Esperado::Cp1252: {
+                            EXPECT_EQ(motivo, QString());
+                            if (!motivo.isEmpty())
+                                break;
+                            bool utf8 = true;
+                            const QStringList lidas = le(bytes, &utf8);
+                            EXPECT_FALSE(utf8);
+                            QStringList escritas;
+                            for (const QByteArray& l : linhas)
+                                escritas << DeCp1252(l);
+                            EXPECT_EQ(lidas, escritas);
+                            break;
+                        }
+                        case Esperado::Indecisa:
+                            EXPECT_TRUE(motivo.contains(
+                                u"não há como saber se o arquivo está em UTF-8 ou em Windows-1252"))
+                                << qPrintable(motivo);
+                            break;
+                        case Esperado::Mista:
+                            EXPECT_TRUE(motivo.contains(u"mistura as codificações UTF-8 e Windows-1252"))
+                                << qPrintable(motivo);
+                            break;
+                        case Esperado::NaoEmCp1252:
+                            if (motivo.isEmpty()) {
+                                bool utf8 = false;
+                                le(bytes, &utf8);
+                                EXPECT_TRUE(utf8);
+                            }
+                            break;
+                        }
+                    }
+    }
+    EXPECT_EQ(casos, 2 * 5 * 3 * 3 * 7);
 }
 
 // Realistic tables, drawn from the names a clerk types (medicines and their salts, hospital

@@ -184,6 +184,15 @@ TEST_F(Verdade, GradeDeLetrasDeOutrasEscritas) {
     const QStringList lugares = {"ITEM %1 10", "ITEM %1AB 10", "ITEMAB%1 10",
                                  "DOSEAB%1",   "ITEM (%1) 10", "ITEM %1%1 10"};
     enum class Vizinho { Nenhum, LinhaCp1252, LinhaUtf8, MetadeCp1252, MetadeUtf8 };
+    // A file of those bytes read, with no answer to a question.
+    const auto le = [this](const QByteArray& bytes) {
+        const QString arquivo = caminho("metades.txt");
+        QFile f(arquivo);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        return detalhe::Le(arquivo, std::nullopt);
+    };
     QStringList falhas;
     int lidas = 0, perguntadas = 0, recusadas = 0;
     for (const bool comDicionario : {true, false}) {
@@ -196,16 +205,40 @@ TEST_F(Verdade, GradeDeLetrasDeOutrasEscritas) {
                     const QString linha = lugar.arg(letra);
                     QString falha;
                     QString como;
+                    // A letter whose second byte is Windows-1252's no-break space, glued after a
+                    // Latin word ("ITEMABɠ" is "ITEMABÉ" and one), beside Windows-1252 bytes that
+                    // are no UTF-8: those of a Windows-1252 table writing an accented capital or
+                    // "×" before a no-break space, as a pasted web page leaves it. Read so, each
+                    // line as Windows-1252 reads it, without a question.
+                    const bool antesDeEspacoFixo = letra.toUtf8().size() == 2 &&
+                                                   letra.toUtf8().endsWith('\xA0') &&
+                                                   (lugar.startsWith(QStringLiteral("ITEMAB%1")) ||
+                                                    lugar.startsWith(QStringLiteral("DOSEAB%1")));
+                    if (antesDeEspacoFixo && (v == Vizinho::MetadeCp1252 || v == Vizinho::LinhaCp1252)) {
+                        const QByteArray bytes =
+                            v == Vizinho::MetadeCp1252
+                                ? linha.toUtf8() + ' ' + ParaCp1252(QStringLiteral("SOLUÇÃO")) + "\r\n"
+                                : ParaCp1252(QStringLiteral("CONSULTÓRIO 1")) + "\r\n" + linha.toUtf8() +
+                                      "\r\n";
+                        const auto l = le(bytes);
+                        QStringList emCp1252;
+                        for (const QByteArray& b : bytes.split('\n'))
+                            if (!b.isEmpty())
+                                emCp1252 << DeCp1252(b.chopped(1));
+                        if (l.recusada || l.pergunta || l.linhas != emCp1252)
+                            falhas << QStringLiteral("%1 (%2): não lida em Windows-1252: %3")
+                                          .arg(linha,
+                                               comDicionario ? QStringLiteral("com dicionário")
+                                                             : QStringLiteral("sem dicionário"),
+                                               l.linhas.join(u'|'));
+                        ++lidas;
+                        continue;
+                    }
                     if (v == Vizinho::MetadeCp1252) {
                         // Two sources in one line: no reading of it is the truth.
                         const QByteArray bytes =
                             linha.toUtf8() + ' ' + ParaCp1252(QStringLiteral("SOLUÇÃO")) + "\r\n";
-                        const QString arquivo = caminho("metades.txt");
-                        QFile f(arquivo);
-                        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                        f.write(bytes);
-                        f.close();
-                        const auto l = detalhe::Le(arquivo, std::nullopt);
+                        const auto l = le(bytes);
                         como = QStringLiteral("metade em Windows-1252");
                         if (!l.recusada)
                             falha = QStringLiteral("lida numa só leitura: ") + l.linhas.join(u'|');

@@ -9,6 +9,7 @@
 #include "program/tables/ImportaBrasindiceTexto.h"
 #include "program/tables/ImportaTabelas.h"
 #include "program/tables/ImportaUnidades.h"
+#include "program/tables/TextoDos.h"
 #include "program/tables/tests/ApoioTabelas.h"
 #include "program/tables/tests/EscritorDbf.h"
 #include "program/tables/tests/PaginaDoSistema.h"
@@ -149,6 +150,24 @@ protected:
                                                  "'1000____' ORDER BY CdDespesa"));
                 },
                 true};
+    }
+
+    // What is wrong with an import of Windows-1252 text (`bytes`, its descriptions), by what its
+    // table must hold (`esperadas`): "" where it was stored so, without a question.
+    QString gravadoComoEscrito(const Importacao& imp, const QList<QByteArray>& bytes,
+                               const QStringList& esperadas) {
+        Esvazia();
+        dialogos().limpa();
+        respondeAVerdade(Codificacao::Cp1252);
+        const bool importou = imp.importa(bytes);
+        dialogos().aoMostrarMensagem = {};
+        if (!importou)
+            return QStringLiteral("não gravada: ") + dialogos().mensagens().join(u'|');
+        if (imp.guardadas() != esperadas)
+            return QStringLiteral("gravada mudada: ") + imp.guardadas().join(u'|');
+        if (perguntaCodificacao().has_value())
+            return QStringLiteral("perguntada: ") + dialogos().mensagens().join(u'|');
+        return {};
     }
 
     // What is wrong, by the text as written (`escritas`, the line or record `linha` of them written
@@ -321,7 +340,7 @@ TEST_F(TextoDosNasImportacoes, SinalDoWindows1252SozinhoGravadoComoEscrito) {
         QStringLiteral("¡novo! seringa"), QStringLiteral("tipo“a”"), QStringLiteral("copo d‘água"),
         QStringLiteral("luva“P”"), QStringLiteral("xarope “infantil”"), QStringLiteral("copo d’água"),
         QStringLiteral("frasco…ampola"), QStringLiteral("CURATIVO ETC…"), QStringLiteral("CaféMax"),
-        QStringLiteral("ART.5§"), QStringLiteral("EUR€"), QStringLiteral("€10,00 frasco"),
+        QStringLiteral("ART. 5, §1º"), QStringLiteral("EUR€"), QStringLiteral("€10,00 frasco"),
         QStringLiteral("10€"), QStringLiteral("EUR€\u00A010"),
         // Capitals whose DOS 850 reading holds "Ã" where no word of Portuguese does.
         QStringLiteral("PEÇA"), QStringLiteral("DOENÇA"), QStringLiteral("AÇO INOX"),
@@ -347,21 +366,13 @@ TEST_F(TextoDosNasImportacoes, SinalDoWindows1252SozinhoGravadoComoEscrito) {
                 // The units file carries no "€" (a character of no unit), whatever its encoding.
                 if (l.size() > coluna || (QString(imp.nome) == u"unidades" && l.contains(u'€')))
                     continue;
-                Esvazia();
-                dialogos().limpa();
-                respondeAVerdade(Codificacao::Cp1252);
-                const bool importou = imp.importa({"CONSULTA", ParaCp1252(l), "VISITA"});
-                dialogos().aoMostrarMensagem = {};
                 const QString onde = QStringLiteral("%1 %2 \"%3\": ")
                                          .arg(QString::fromLatin1(imp.nome),
                                               comDicionario ? "com dicionário" : "sem dicionário", l);
-                const QStringList esperadas = {"CONSULTA", ComoGuardada(imp.nome, l), "VISITA"};
-                if (!importou)
-                    falhas << onde + QStringLiteral("não gravada: ") + dialogos().mensagens().join(u'|');
-                else if (imp.guardadas() != esperadas)
-                    falhas << onde + QStringLiteral("gravada mudada: ") + imp.guardadas().join(u'|');
-                else if (perguntaCodificacao().has_value())
-                    falhas << onde + QStringLiteral("perguntada: ") + dialogos().mensagens().join(u'|');
+                const QString falha = gravadoComoEscrito(imp, {"CONSULTA", ParaCp1252(l), "VISITA"},
+                                                         {"CONSULTA", ComoGuardada(imp.nome, l), "VISITA"});
+                if (!falha.isEmpty())
+                    falhas << onde + falha;
                 else
                     ++gravadas;
             }
@@ -625,6 +636,247 @@ TEST_F(TextoDosNasImportacoes, TabelaWindows1252NaoPedeODicionario) {
             << dialogos().mensagens().join(u'|').toStdString();
         EXPECT_TRUE(leitor_linhas::DicionarioPedido());
     }
+}
+
+// Tables weighed whole, judged by the truth: each written as the clerk wrote it (its lines in
+// UTF-8 here), encoded in a DOS page or in Windows-1252 as the system's converter writes it.
+// DOS text is refused, never stored changed; without the dictionary, where only the words tell
+// it, it may be read as Windows-1252 reads it (the rule's stated limit, `semDicionario` false).
+// Windows-1252 text is stored as written, with the dictionary and without.
+struct TabelaDaGrade {
+    const char* nome;
+    const char* pagina; // "CP850", "CP860", "CP437"; "CP1252" for Windows-1252
+    QStringList linhas;
+    // DOS text the bytes refuse without the dictionary too.
+    bool semDicionario = true;
+    // The line the refusal names (from 0), and its word as written.
+    int nomeada = 0;
+    // Written as a DOS 437 converter writes a letter the page lacks ("Ã" as "?").
+    bool interrogacao = false;
+};
+
+const QList<TabelaDaGrade>& Grade() {
+    static const QList<TabelaDaGrade> grade = {
+        // A drawing between blanks, typed as a dash or a separator: the field is DOS text all
+        // the same.
+        {"traço entre brancos 850", "CP850", {"CONSULTA", "SOLUÇÃO ─ 500 ML", "VISITA"}, true, 1},
+        {"traço entre brancos 860", "CP860", {"CONSULTA", "SOLUÇÃO ─ 500 ML", "VISITA"}, true, 1},
+        {"barra entre brancos 850", "CP850", {"INJEÇÃO │ 10 ML"}, true, 0},
+        {"barra entre brancos 437", "CP437", {"SERINGA │ AGULHA", "ESPÉCULO │ P"}, true, 1},
+        {"traço duplo 850", "CP850", {"ÉTER ═ 100 ML", "GAZE"}, true, 0},
+        {"traço duplo 860", "CP860", {"GAZE", "AÇÚCAR ═ 1 KG"}, true, 1},
+        // "Ã" after a vowel: only the dictionary tells it.
+        {"til depois de vogal", "CP850", {"CIRURGIÃO DENTISTA"}, false, 0},
+        {"região", "CP850", {"CONSULTA", "REGIÃO LOMBAR"}, false, 1},
+        {"união", "CP860", {"UNIÃO", "OPINIÃO"}, false, 0},
+        {"joão", "CP850", {"DR JOÃO", "VISITA"}, false, 0},
+        // An ordinal after a digit.
+        {"ordinal 850", "CP850", {"CONSULTA 2º RETORNO"}, true, 0},
+        {"ordinal 860", "CP860", {"VISITA", "AUXILIAR 1º"}, true, 1},
+        {"ordinal 437", "CP437", {"CONSULTA", "DIA 3º"}, true, 1},
+        // What the DOS 437 converter writes for "Ã": "?" after "Ç".
+        {"interrogação 437", "CP437", {"SOLUÇÃO PARA INALAÇÃO"}, true, 0, true},
+        // A realistic DOS fee table: ordinary words, and those above among them.
+        {"tabela de honorários 850",
+         "CP850",
+         {"CONSULTA EM CONSULTORIO", "VISITA HOSPITALAR", "RETORNO 2º", "CIRURGIÃO DENTISTA",
+          "CURATIVO ─ GRANDE", "ANESTESIA GERAL", "REGIÃO LOMBAR"},
+         true,
+         2},
+        {"tabela de honorários só de palavras",
+         "CP850",
+         {"CONSULTA EM CONSULTORIO", "VISITA HOSPITALAR", "CIRURGIÃO DENTISTA", "ANESTESIA GERAL",
+          "REGIÃO LOMBAR", "DR JOÃO"},
+         false,
+         2},
+        // DOS 860 capitals whose "Ú" Windows-1252 reads as a dash between letters, and small
+        // "ô" as a curly quote between small letters, in many lines: their places weigh without
+        // the dictionary.
+        {"travessão entre letras em muitas linhas 860",
+         "CP860",
+         {"POSTO DE SAÚDE", "SAÚDE BUCAL", "SAÚDE DA MULHER", "CONSULTA"},
+         true,
+         0},
+        {"aspas entre minúsculas em muitas linhas 850",
+         "CP850",
+         {"termômetro", "cômodo", "tônico", "consulta"},
+         true,
+         0},
+        {"espaço fixo entre minúsculas em muitas linhas 860",
+         "CP860",
+         {"cápsula mole", "diária de enfermaria", "drágea", "seringa"},
+         true,
+         0},
+        // Windows-1252: stored as written.
+        {"PORÇ entre palavras do Windows-1252",
+         "CP1252",
+         {"CÁPSULA", "AMPOLA", "COMPRIMIDO", "DRÁGEA", "PORÇ", "SACHÊ", "FRASCO", "BISNAGA", "SOLUÇÃO ORAL"}},
+        {"abreviaturas antes de espaço fixo",
+         "CP1252",
+         {"Inj\u00A010 ml", "Seg\u00A0", "Proc\u00A0simples", "Tam\u00A0G", "Xar\u00A0100 ml",
+          "Cat\u00A0venoso", "Fix\u00A0adesivo", "Solução oral", "Cápsula", "Ácido fólico", "Injeção",
+          "Bisnaga", "Atadura de crepe"}},
+        // Alone: a no-break space glued to a number or before a bracket is a blank of a web page.
+        {"abreviatura antes de número", "CP1252", {"Inj\u00A0500mg/ml"}},
+        {"abreviatura antes de parêntese", "CP1252", {"Seg\u00A0(caixa)", "Proc\u00A02 via"}},
+        // "PORÇ" beside one word Windows-1252's by its bytes: neither outweighs the other.
+        {"PORÇ ao lado de PORÇÃO", "CP1252", {"PORÇÃO", "PORÇ", "GRAMA"}},
+        {"ordinal com palavras do Windows-1252",
+         "CP1252",
+         {"SOLUÇÃO FISIOLÓGICA", "ART.5§", "INJEÇÃO", "ÁGUA DESTILADA"}},
+        {"ordinal do Windows-1252", "CP1252", {"2º REFORÇO", "1º AUXILIAR", "3º DIA"}},
+        {"euro abrindo palavra", "CP1252", {"€10 FRASCO", "EUR€", "CONSULTA €25"}},
+        {"cedilhas sem desenho",
+         "CP1252",
+         {"SERVIÇO", "PEÇA", "AÇO INOX", "PREÇO", "ALMOÇO", "SOLUÇÃO", "AÇÚCAR", "INJEÇÃO", "NÃO"}},
+        {"minúsculas do escritório",
+         "CP1252",
+         {"ação", "médico", "café", "Tórax", "Antitetânico", "diluição"}},
+    };
+    return grade;
+}
+
+// A line of a table of the grid as its converter wrote it.
+QString ComoEscrita(const TabelaDaGrade& t, QString linha) {
+    if (t.interrogacao)
+        linha.replace(u'Ã', u'?');
+    return linha;
+}
+
+// The bytes of a table of the grid, none where its page cannot carry it.
+std::optional<QList<QByteArray>> BytesDaGrade(const TabelaDaGrade& t) {
+    QList<QByteArray> r;
+    for (const QString& linha : t.linhas) {
+        const QString l = ComoEscrita(t, linha);
+        const std::optional<QByteArray> b =
+            QByteArrayView(t.pagina) == "CP1252" ? std::optional(ParaCp1252(l)) : EmDos(l, t.pagina);
+        if (!b)
+            return std::nullopt;
+        r << *b;
+    }
+    return r;
+}
+
+// The rule itself over the grid's tables, as every import and the dBase tables ask it: each field
+// a line. DOS text refused, naming the line, Windows-1252 text not.
+TEST_F(TextoDosNasImportacoes, GradeDeTabelasPesadasInteiras) {
+    QStringList falhas;
+    for (const bool comDicionario : {true, false}) {
+        std::optional<tabelas_verdadeiras::DicionarioEm> semDicionario;
+        if (!comDicionario)
+            semDicionario.emplace(caminho("nenhum/pt_BR"));
+        for (const TabelaDaGrade& t : Grade()) {
+            const std::optional<QList<QByteArray>> bytes = BytesDaGrade(t);
+            if (!bytes) {
+                falhas << QStringLiteral("%1: a página não leva o texto").arg(t.nome);
+                continue;
+            }
+            texto_dos::PesoDaTabela peso;
+            for (const QByteArray& b : *bytes)
+                peso.pesa(b);
+            const std::optional<texto_dos::PesoDaTabela::Sinal> s = peso.sinal();
+            const bool dos = QByteArrayView(t.pagina) != "CP1252";
+            const QString onde =
+                QStringLiteral("%1 %2: ").arg(t.nome, comDicionario ? "com dicionário" : "sem dicionário");
+            if (!dos && s)
+                falhas << onde + QStringLiteral("Windows-1252 recusado em ") +
+                              QString::fromLatin1(s->palavra);
+            else if (dos && !s && (comDicionario || t.semDicionario))
+                falhas << onde + QStringLiteral("DOS não recusado");
+            else if (dos && s && s->campo != t.nomeada)
+                falhas << onde + QStringLiteral("recusado nomeando a linha %1").arg(s->campo + 1);
+        }
+    }
+    EXPECT_TRUE(falhas.isEmpty()) << qPrintable(falhas.join(u'\n'));
+}
+
+// The grid's tables once through each text import and the dBase pair under the byte naming no
+// page: DOS text refused naming its line (or record) and its word both ways, the table as it was;
+// Windows-1252 text stored as written without a question.
+TEST_F(TextoDosNasImportacoes, GradeDeTabelasEmCadaImportacao) {
+    QStringList falhas;
+    int casos = 0;
+    for (const bool comDicionario : {true, false}) {
+        std::optional<tabelas_verdadeiras::DicionarioEm> semDicionario;
+        if (!comDicionario)
+            semDicionario.emplace(caminho("nenhum/pt_BR"));
+        QList<Importacao> imps = importacoes();
+        imps << dbf(0x00);
+        for (const TabelaDaGrade& t : Grade()) {
+            const bool dos = QByteArrayView(t.pagina) != "CP1252";
+            if (dos && !comDicionario && !t.semDicionario)
+                continue;
+            const QList<QByteArray> bytes = BytesDaGrade(t).value_or(QList<QByteArray>());
+            for (const Importacao& imp : imps) {
+                if (std::any_of(t.linhas.cbegin(), t.linhas.cend(), [&](const QString& l) {
+                        return l.size() > LarguraDaDescricao(imp.nome) ||
+                               (QByteArrayView(imp.nome) == "unidades" && l.contains(u'€'));
+                    }))
+                    continue;
+                ++casos;
+                const QString onde = QStringLiteral("%1 %2 %3: ")
+                                         .arg(QString::fromLatin1(imp.nome), t.nome,
+                                              comDicionario ? "com dicionário" : "sem dicionário");
+                if (dos) {
+                    const QString falha = recusadoComoDos(imp, bytes, t.nomeada + 1,
+                                                          ComoEscrita(t, t.linhas[t.nomeada]), t.pagina);
+                    if (!falha.isEmpty())
+                        falhas << onde + falha;
+                    continue;
+                }
+                QStringList esperadas;
+                for (const QString& l : t.linhas)
+                    esperadas << ComoGuardada(imp.nome, l);
+                if (const QString falha = gravadoComoEscrito(imp, bytes, esperadas); !falha.isEmpty())
+                    falhas << onde + falha;
+            }
+        }
+    }
+    EXPECT_GE(casos, 150);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " falhas; as primeiras:\n"
+                                  << qPrintable(falhas.mid(0, 20).join(u'\n'));
+}
+
+// A sign that alone tells DOS text is outweighed by a table that says Windows-1252, and tells it
+// in a table that does not: "ART.5§" alone is the DOS reading of "ART.5º", beside words whose DOS
+// readings hold drawings ("SOLUÇÃO") it is Windows-1252's. A Windows-1252 table whose bytes
+// decide it never asks for the dictionary, though a word of it ("SERVIÇO", "PORÇ") reads as one
+// in DOS.
+TEST_F(TextoDosNasImportacoes, UmaPalavraNaoDecideContraMuitas) {
+    const auto sinal = [](const QList<QByteArray>& campos) {
+        texto_dos::PesoDaTabela peso;
+        for (const QByteArray& c : campos)
+            peso.pesa(c);
+        return peso.sinal();
+    };
+    for (const bool comDicionario : {true, false}) {
+        std::optional<tabelas_verdadeiras::DicionarioEm> semDicionario;
+        if (!comDicionario)
+            semDicionario.emplace(caminho("nenhum/pt_BR"));
+        SCOPED_TRACE(comDicionario);
+        EXPECT_TRUE(sinal({ParaCp1252(QStringLiteral("ART.5§"))}).has_value());
+        EXPECT_FALSE(sinal({ParaCp1252(QStringLiteral("SOLUÇÃO")), ParaCp1252(QStringLiteral("INJEÇÃO")),
+                            ParaCp1252(QStringLiteral("ART.5§"))}));
+        // Neither side outweighs the other: the bytes decide, one word Windows-1252's by its
+        // bytes against one weak sign.
+        EXPECT_FALSE(sinal({ParaCp1252(QStringLiteral("SOLUÇÃO")), ParaCp1252(QStringLiteral("ART.5§"))}));
+        EXPECT_TRUE(sinal({ParaCp1252(QStringLiteral("SOLUÇÃO")), ParaCp1252(QStringLiteral("ART.5§")),
+                           ParaCp1252(QStringLiteral("1§ DIA"))})
+                        .has_value());
+        // Strong signs refuse whatever the rest says.
+        EXPECT_TRUE(sinal({ParaCp1252(QStringLiteral("SOLUÇÃO")), ParaCp1252(QStringLiteral("INJEÇÃO")),
+                           EmDos(QStringLiteral("SOLUÇÃO"), "CP850").value()})
+                        .has_value());
+    }
+    // The installed dictionary, not yet asked for.
+    const tabelas_verdadeiras::DicionarioEm dicionario(leitor_linhas::DicionarioPtBr());
+    EXPECT_FALSE(sinal({ParaCp1252(QStringLiteral("SERVIÇO")), ParaCp1252(QStringLiteral("PORÇ")),
+                        ParaCp1252(QStringLiteral("SOLUÇÃO")), ParaCp1252(QStringLiteral("CÁPSULA")),
+                        ParaCp1252(QStringLiteral("AMPOLA")), ParaCp1252(QStringLiteral("INJEÇÃO"))}));
+    EXPECT_FALSE(leitor_linhas::DicionarioPedido());
+    // "PORÇ" alone is "PORÃ" in DOS 850: a word of the dictionary, and the table says no more.
+    EXPECT_TRUE(sinal({ParaCp1252(QStringLiteral("PORÇ"))}).has_value());
+    EXPECT_TRUE(leitor_linhas::DicionarioPedido());
 }
 
 } // namespace texto_dos_teste

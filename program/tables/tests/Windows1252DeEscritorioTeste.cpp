@@ -167,7 +167,7 @@ const QStringList kSinaisDeEscritorio = {
     "frasco…ampola",
     "ETC…",
     "CaféMax",
-    "ART.5§",
+    "ART. 5, §1º",
     "§ 2º",
     "EUR€",
     "€ 12,50",
@@ -395,15 +395,22 @@ protected:
     // written, without a question. Without the dictionary no word decides a pair both encodings read
     // as text (an accented capital and a no-break space: "ATÉ" and one is "ATɠ" in UTF-8, "PÓ" and
     // one "PӠ"): there the file may be asked about, but only offering its Windows-1252 reading and
-    // saying the dictionary is missing, and the answer stores it as written.
+    // saying the dictionary is missing, and the answer stores it as written. Nor does any tell a
+    // no-break space joining small letters in many fields from DOS's "á" inside words: there the
+    // table may be refused as DOS text naming that byte, and nothing of it stored.
     QString gravadaComoEscrita(Tipo tipo, const Tabela& tabela, bool comDicionario = true) {
         Esvazia();
         dialogos().limpa();
         respondeAVerdade(Codificacao::Cp1252);
         const bool importou = importa(tipo, tabela, [](const QString& l) { return ParaCp1252(l); });
         dialogos().aoMostrarMensagem = {};
-        if (!importou)
-            return QStringLiteral("não gravada: ") + dialogos().mensagens().join(u'|');
+        if (!importou) {
+            const QString m = dialogos().mensagens().join(u'|');
+            if (!comDicionario && m.contains(u"parece gravado numa página de código do DOS") &&
+                m.contains(u"com o byte 0xA0") && Guardadas(tipo).isEmpty())
+                return {};
+            return QStringLiteral("não gravada: ") + m;
+        }
         if (perguntaCodificacao().has_value()) {
             const QString& pergunta = perguntaCodificacao()->first;
             const bool soWindows1252SemDicionario =
