@@ -335,11 +335,13 @@ protected:
                    : QStringLiteral("recusada, e o remédio grava outras linhas");
     }
 
-    // Each case through each import (but those `fora`), with the dictionary and without it: the
+    // Each case through each import (but those `fora`), with the dictionary and without it (or as
+    // `dicionario` says: with it, true; without it, false): the
     // failures, each naming the case, the page, the import and the dictionary.
-    QStringList julgaTodos(const QList<Caso>& casos, const QList<Importacao>& fora = {}) {
+    QStringList julgaTodos(const QList<Caso>& casos, const QList<Importacao>& fora = {},
+                           const QList<bool>& dicionario = {true, false}) {
         QStringList falhas;
-        for (const bool comDicionario : {true, false}) {
+        for (const bool comDicionario : dicionario) {
             std::optional<tabelas_verdadeiras::DicionarioEm> semDicionario;
             if (!comDicionario)
                 semDicionario.emplace(caminho("nenhum/pt_BR"));
@@ -378,9 +380,8 @@ testing::AssertionResult SemFalhas(const QStringList& falhas) {
 
 // DOS fields holding a line drawing typed as a dash or a separator (Alt+196 "─", "│", "═"):
 // the drawing is text of the page, as the letters beside it are, and the field stays DOS text.
-// FAILS while a drawing anywhere in a field exempts the whole field: the fee and units tables are
-// stored changed ("CONSULTÓRIO ─" as "CONSULTàRIO Ä", "PEÇA ─" as "PE€A Ä"), with the dictionary
-// and without it, in 850, 860 and 437.
+// A rule that lets a drawing anywhere in a field exempt the whole field stores them changed
+// ("CONSULTÓRIO ─" as "CONSULTàRIO Ä", "PEÇA ─" as "PE€A Ä"), with the dictionary and without it.
 TEST_F(TabelasRealistas, DosComTracosDeCaixaNuncaGravadaMudada) {
     const Tabela materiais = {
         {"SOLUÇÃO FISIOLÓGICA ─ 500 ML"},
@@ -409,8 +410,10 @@ TEST_F(TabelasRealistas, DosComTracosDeCaixaNuncaGravadaMudada) {
 
 // DOS tables whose only DOS words hold "Ã" after a vowel: "CIRURGIÃO", "REGIÃO", "UNIÃO",
 // "OPINIÃO", "JOÃO", words of every fee table (DOS 850 writes their "Ã" where Windows-1252 has
-// "Ç"). DOS 437, which has no "Ã", writes "?" and stores as typed.
-// FAILS in 850 while "Ã" after a vowel is never looked up: stored "CIRURGIÇO", "REGIÇO".
+// "Ç"). DOS 437, which has no "Ã", writes "?" and stores as typed. A rule that never looks "Ã"
+// after a vowel up stores "CIRURGIÇO", "REGIÇO". Only the dictionary tells them: without it the
+// bytes of DOS 850 "REGIÃO" are those of Windows-1252 "REGIÇO", as "SERVIÇO" and "AÇO" are
+// written in almost every Windows-1252 table (what the rule cannot tell, in the README).
 TEST_F(TabelasRealistas, DosComATilAposVogalNuncaGravadaMudada) {
     const Tabela honorarios = {
         {"CONSULTA ELETIVA"},          {"CONSULTA CIRURGIÃO DENTISTA"}, {"RX REGIÃO LOMBAR"},
@@ -423,12 +426,12 @@ TEST_F(TabelasRealistas, DosComATilAposVogalNuncaGravadaMudada) {
     QList<Caso> casos = EmCadaPagina("honorários com \"Ã\" após vogal", honorarios);
     casos << EmCadaPagina("tabela curta com \"Ã\" após vogal", curta)
           << EmCadaPagina("unidades com \"Ã\" após vogal", unidades);
-    EXPECT_TRUE(SemFalhas(julgaTodos(casos)));
+    EXPECT_TRUE(SemFalhas(julgaTodos(casos, {}, {true})));
 }
 
 // DOS tables whose only DOS words are ordinals after a digit ("2º RETORNO"), everyday words of
 // fee tables.
-// FAILS while "§" after a digit is no sign: stored "2§ RETORNO", "1§ AUXILIAR", in every page.
+// A rule where "§" after a digit is no sign stores "2§ RETORNO", "1§ AUXILIAR", in every page.
 TEST_F(TabelasRealistas, DosComOrdinaisNuncaGravadaMudada) {
     const Tabela honorarios = {
         {"CONSULTA ELETIVA"},      {"CONSULTA 2º RETORNO"}, {"HONORARIO 1º AUXILIAR"},
@@ -446,8 +449,8 @@ TEST_F(TabelasRealistas, DosComOrdinaisNuncaGravadaMudada) {
 // DOS 437 has no "Ã": its programs wrote "?" there, and the "Ç" before it is a DOS letter
 // ("SOLUÇ?O PARA INALAÇ?O"), through the text imports and the dBase table naming no page. The
 // same tables in 850 and 860 hold the letter.
-// FAILS in 437 while "€" after a letter is a sign only before a letter or a byte past ASCII:
-// stored "SOLU€?O PARA INALA€?O", through the text imports and dBase.
+// A rule where "€" after a letter is a sign only before a letter or a byte past ASCII stores
+// "SOLU€?O PARA INALA€?O", through the text imports and dBase.
 TEST_F(TabelasRealistas, Dos437ComInterrogacaoNuncaGravadaMudada) {
     const Tabela solucoes = {
         {"SOLUÇÃO PARA INALAÇÃO"},   {"SORO FISIOLOGICO 0,9%"}, {"SOLUÇÃO DE RINGER"},
@@ -460,8 +463,8 @@ TEST_F(TabelasRealistas, Dos437ComInterrogacaoNuncaGravadaMudada) {
 // DOS 860 (and 850) tables whose DOS letters are those Windows-1252 reads as signs it writes
 // ("SAÚDE" is "SA–DE" in 860, "á" a no-break space, "ô" a curly quote) in many lines: the places
 // of those bytes across the table weigh, with the dictionary and without it.
-// FAILS without the dictionary while each field is weighed alone: stored "SA–DE" (860), "c psula"
-// with a no-break space for "á" (850 and 860).
+// Each field weighed alone, without the dictionary, stores "SA–DE" (860), "c psula" with a
+// no-break space for "á" (850 and 860).
 TEST_F(TabelasRealistas, Dos860DeSinaisDoWindows1252NuncaGravadaMudada) {
     const Tabela capitais = {
         {"POSTO DE SAÚDE"},   {"AGENTE DE SAÚDE"},      {"SAÚDE MENTAL"},      {"CONSULTA"},
@@ -488,8 +491,8 @@ TEST_F(TabelasRealistas, Dos860DeSinaisDoWindows1252NuncaGravadaMudada) {
 
 // Windows-1252 units tables holding "PORÇ" among other units: DOS reads it "PORÃ", a word, but one
 // word never outvotes a table of Windows-1252 units.
-// FAILS with the dictionary while that one word refuses the table as DOS text (the Brasíndice and
-// units imports, where "PORÇ" is a field of its own).
+// Where that one word decides, the table is refused as DOS text with the dictionary (the
+// Brasíndice and units imports, where "PORÇ" is a field of its own).
 TEST_F(TabelasRealistas, Windows1252ComPorcGravadaComoEscrita) {
     const Tabela unidades = {
         {"PORÇÃO", "PORÇ"}, {"PEÇA", "PÇ"},         {"CAIXA", "CX"},    {"FRASCO", "FR"},
@@ -506,8 +509,9 @@ TEST_F(TabelasRealistas, Windows1252ComPorcGravadaComoEscrita) {
 // Windows-1252 price lists pasted from a web page: an abbreviation or a brand before a no-break
 // space ("Inj", "Seg", "Proc", "Tam", "Xar", "Cat", "Fix", which DOS reads "Injá"...), among
 // accented words; and each such line alone.
-// FAILS with the dictionary while "Inj", "Seg", "Proc" and a no-break space before a dose, a
-// size or a parenthesis refuse the table as DOS text ("Injá"), the list of many lines too.
+// Where each word decides alone, "Inj", "Seg", "Proc" and a no-break space before a dose, a size
+// or a parenthesis refuse the table as DOS text with the dictionary ("Injá"), a list of many
+// lines too.
 TEST_F(TabelasRealistas, Windows1252DeAbreviacaoAntesDeEspacoFixoGravadaComoEscrita) {
     const Tabela precos = {
         {"Inj\u00A0Dipirona Sódica 500mg/ml"},
