@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstring>
+#include <fcntl.h>
 #include <ostream>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -89,18 +90,29 @@ inline bool DaAOutroUsuario(const QString& caminho) {
 }
 
 // A socket bound at `caminho` and left there with its descriptor closed, as a program of the user's that
-// ended leaves it; false when it cannot be made (a path longer than a socket's name may be).
+// ended leaves it; false when it cannot be made. The socket's name is given through the folder's
+// descriptor ("/proc/self/fd/N/name"), as a test's folder may lie deeper than a socket's name may be
+// long.
 inline bool CriaSocket(const QString& caminho) {
-    const QByteArray nome = QFile::encodeName(caminho);
+    const QByteArray completo = QFile::encodeName(caminho);
+    const qsizetype barra = completo.lastIndexOf('/');
+    const QByteArray pasta = barra > 0 ? completo.left(barra) : QByteArray(barra == 0 ? "/" : ".");
+    const int fd = ::open(pasta.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const QByteArray nome = "/proc/self/fd/" + QByteArray::number(fd) + '/' + completo.mid(barra + 1);
     sockaddr_un endereco{};
     endereco.sun_family = AF_UNIX;
-    if (std::size_t(nome.size()) >= sizeof(endereco.sun_path))
-        return false;
-    std::memcpy(endereco.sun_path, nome.constData(), std::size_t(nome.size()));
-    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const bool ok = s >= 0 && ::bind(s, reinterpret_cast<const sockaddr*>(&endereco), sizeof(endereco)) == 0;
+    bool ok = std::size_t(nome.size()) < sizeof(endereco.sun_path);
+    int s = -1;
+    if (ok) {
+        std::memcpy(endereco.sun_path, nome.constData(), std::size_t(nome.size()));
+        s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ok = s >= 0 && ::bind(s, reinterpret_cast<const sockaddr*>(&endereco), sizeof(endereco)) == 0;
+    }
     if (s >= 0)
         ::close(s);
+    ::close(fd);
     return ok;
 }
 
