@@ -1,6 +1,7 @@
 // The transport against the fake server: framing and shortening, the cipher's sizes, reading with
 // resynchronisation, the NSU, the time-out, connection reuse and reconnection by the clock, and
 // replies whose lengths do not fit.
+#include "qnt500/tests/EsperaTeste.h"
 #include "qnt500/tests/RedeTeste.h"
 
 #include "qnt500/Erros.h"
@@ -303,34 +304,6 @@ TEST_F(QntTransporte, TresTentativasDeConexaoDezSegundosEntreElas) {
     EXPECT_EQ(buffer.str(200, 130), TextoEm200(18));
     EXPECT_EQ(buffer.str(200, 33), "Ocorreu um erro de conexao - 0018");
 }
-
-// How long a fake peer holds back, at most, for the library to do what it waits for (tell the
-// window, wait for data again). Only a fault makes it wait so long: the peer then goes on and the
-// test fails on what it finds, instead of hanging. Never a measure of speed.
-constexpr std::chrono::seconds EsperaGenerosa{30};
-
-// A count that one thread raises and a fake peer on another waits for. Once a wait has come to
-// nothing, the others give up at once, so that a fault costs the generous while once.
-class Contagem {
-public:
-    void Soma() {
-        std::lock_guard trava(m_mutex);
-        ++m_valor;
-        m_mudou.notify_all();
-    }
-    bool EsperaChegarA(std::size_t valor) {
-        std::unique_lock trava(m_mutex);
-        if (!m_desistiu && !m_mudou.wait_for(trava, EsperaGenerosa, [&] { return m_valor >= valor; }))
-            m_desistiu = true;
-        return m_valor >= valor;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_mudou;
-    std::size_t m_valor = 0;
-    bool m_desistiu = false;
-};
 
 // What an open progress window is told while a connection is made, with the moment of a fake
 // clock that only the library's pauses advance.

@@ -8,6 +8,7 @@
 #include "program/transmission/ServicosTransmissao.h"
 #include "program/transmission/forms/frmProgressoTransmissao.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
+#include "qnt500/tests/EsperaTeste.h"
 #include "qnt500/tests/ServidorFalso.h"
 
 #include <QAbstractButton>
@@ -16,9 +17,9 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include <chrono>
+#include <atomic>
+#include <functional>
 #include <memory>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,8 @@ public:
 };
 
 // The progress window as the clerk sees it at each event of the library: the step text and how
-// often the text has been painted by then.
+// often the text has been painted by then. `aoMostrar`, when set, hears each text once it is
+// shown (a fake server on another thread can wait on what it hands on, never on these lists).
 class JanelaQueConta : public JanelaProgressoQt {
 public:
     bool abre(const QString& titulo) override {
@@ -125,8 +127,11 @@ public:
             return;
         textos << janela()->lblEtapa->text();
         pinturas << contador.pinturas;
+        if (aoMostrar)
+            aoMostrar(textos.last());
     }
     ContaPinturas contador;
+    std::function<void(const QString&)> aoMostrar;
     QStringList textos;
     QList<int> pinturas;
 };
@@ -139,28 +144,45 @@ protected:
     }
 };
 
-// The server accepts the provider's validation and holds its reply for a while: the window does
-// not stand still on "Conectando ao servidor..."; at every slice of the wait it is told again and
-// processes its events, each second it says how long the server has been waited for, drawn anew,
-// and it is gone when the answer is in.
+// The server accepts the provider's validation and holds its reply until the window was told that
+// it has been waited for 2 s: the window does not stand still on "Conectando ao servidor..."; at
+// every slice of the wait it is told again and processes its events, each second it says how long
+// the server has been waited for, drawn anew, and it is gone when the answer is in. The fixture's
+// clock stands still, so the seconds told are those of the slices waited, whatever the pace of
+// the machine.
 TEST_F(ProgressoComServidorCalado, JanelaContaAEsperaPelaResposta) {
     preparaClienteValidado();
     sql(arquivoPrestador(), "UPDATE Prestador SET codigoNubrixel = ?, senhaNubrixel = ?",
         {sCodigoNubrixel, senhaCertaCodificada});
+    const QString um = QStringLiteral("Aguardando a resposta do servidor: 1 s");
+    const QString dois = QStringLiteral("Aguardando a resposta do servidor: 2 s");
     auto janela = std::make_shared<JanelaQueConta>();
+    // What the server saw outlives the test's body, should a fault end that first.
+    struct Visto {
+        qnt500::teste::Contagem doisSegundos;
+        std::atomic<int> retidos = 0;
+        std::atomic<bool> contou = false;
+    };
+    auto visto = std::make_shared<Visto>();
+    janela->aoMostrar = [visto, dois](const QString& texto) {
+        if (texto == dois)
+            visto->doisSegundos.Soma();
+    };
     InstalaJanelasBiblioteca(janela);
-    servidor->DefineTratador([this](const qnt500::teste::Pedido& p) {
-        if (p.Nome() == "smh-prestador-valida")
-            std::this_thread::sleep_for(std::chrono::milliseconds(2'300));
+    servidor->DefineTratador([this, visto](const qnt500::teste::Pedido& p) {
+        if (p.Nome() == "smh-prestador-valida") {
+            ++visto->retidos;
+            visto->contou = visto->doisSegundos.EsperaChegarA(1);
+        }
         return servidor->Catalogar(p);
     });
     defineServicosAbertura(std::make_shared<ServicosTransmissao>());
     ASSERT_TRUE(AbreBD());
     defineServicosAbertura(m_servicos);
     EXPECT_TRUE(bUsuarioNubrixelValido);
+    EXPECT_EQ(visto->retidos, 1);
+    EXPECT_TRUE(visto->contou) << "told the second second before the reply came";
 
-    const QString um = QStringLiteral("Aguardando a resposta do servidor: 1 s");
-    const QString dois = QStringLiteral("Aguardando a resposta do servidor: 2 s");
     ASSERT_TRUE(janela->textos.contains(um)) << janela->textos.join("|").toStdString();
     ASSERT_TRUE(janela->textos.contains(dois)) << janela->textos.join("|").toStdString();
     const int antes = int(janela->textos.indexOf(um));
@@ -169,6 +191,10 @@ TEST_F(ProgressoComServidorCalado, JanelaContaAEsperaPelaResposta) {
     ASSERT_GE(antes, 3);
     EXPECT_FALSE(janela->textos[antes - 1].isEmpty()) << "never a blank window";
     EXPECT_EQ(janela->textos.mid(antes - 3, 3), QStringList(3, janela->textos[antes - 1]));
+    // Then a tell at each of the four slices of the second second, and the next second at the
+    // slice that ends it.
+    EXPECT_EQ(janela->textos.mid(antes, 5), QStringList(4, um) << dois)
+        << janela->textos.join("|").toStdString();
     EXPECT_GT(janela->pinturas[int(janela->textos.indexOf(dois))], janela->pinturas[antes])
         << "the new text was drawn";
     EXPECT_GT(janela->pinturas[antes], janela->pinturas[antes - 1]) << "the first second was drawn";
