@@ -41,6 +41,7 @@ void ReiniciaEstadoNubrixel() {
     Porta = 0;
     TempoRespostaConsulta = 30;
     ReiniciaAvisoConfiguracaoQnt500();
+    ReiniciaAvisosRetorno();
 }
 
 } // namespace zub

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -57,14 +58,33 @@ QString OQueEstaLa(const QString& arquivo, const struct stat& st, int erro) {
     return oque;
 }
 
+// What keeps a return file from being used, as far as the way out goes: who can make it usable, and
+// whether that is the installation's normal road or something gone wrong.
+enum class Impedimento {
+    DoUsuario,      // the user's own entry, in a folder they may change: they can take it away
+    DeOutro,        // another user's entry at the name, which the program never touches
+    SemPermissao,   // a folder the user may not write in, by its permissions (a system-wide installation)
+    SomenteLeitura, // a read-only disk
+    DiscoCheio,     // no room, or the user's quota used up
+    Outro,          // anything else (a folder gone, a failing disk, a file changed while opened)
+};
+
 // Taking the name `arquivo` for a query's pages: the file, emptied and open for reading and writing,
 // or why it cannot be used.
 struct LugarRetorno {
     int fd = -1;
-    QString impedimento;    // words that follow the path
-    bool algoLa = false;    // something stands at the name, and is left as it was
-    bool doUsuario = false; // what stands there is the user's own, in a folder the user may change
+    QString impedimento; // words that follow the path
+    bool algoLa = false; // something stands at the name, and is left as it was
+    Impedimento tipo = Impedimento::Outro;
+    bool pastaFechada = false; // the user may not write in its folder, by its permissions
 };
+
+// Whether the folder of `arquivo` is there and its permissions (or an owner-only folder above it) keep
+// the user from making or removing an entry in it; a read-only disk is not this.
+bool PastaSemPermissao(const QString& arquivo) {
+    const QByteArray pasta = QFile::encodeName(QFileInfo(arquivo).absolutePath());
+    return ::faccessat(AT_FDCWD, pasta.constData(), W_OK | X_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
 
 // Whether the user may take away the entry at `arquivo` themselves: their own, in a folder they may
 // write in (a read-only disk or another user's folder is not).
@@ -75,13 +95,34 @@ bool UsuarioPodeTirar(const QString& arquivo, const struct stat& st) {
     return ::faccessat(AT_FDCWD, pasta.constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-LugarRetorno AlgoLa(const QString& arquivo, const struct stat& st, int erro) {
-    return {-1, OQueEstaLa(arquivo, st, erro), true, UsuarioPodeTirar(arquivo, st)};
+// What `arquivo` failed with (`erro`, 0 for no system failure) means for the way out: another user's
+// entry (`deOutro`) and one the user can take away (`doUsuario`) first, then the disk, then a folder
+// the user may not write in, which only a refusal of permission shows.
+LugarRetorno Impedido(const QString& arquivo, QString impedimento, bool algoLa, int erro, bool deOutro,
+                      bool doUsuario) {
+    const bool fechada = PastaSemPermissao(arquivo);
+    Impedimento tipo = Impedimento::Outro;
+    if (doUsuario)
+        tipo = Impedimento::DoUsuario;
+    else if (deOutro)
+        tipo = Impedimento::DeOutro;
+    else if (erro == EROFS)
+        tipo = Impedimento::SomenteLeitura;
+    else if (erro == ENOSPC || erro == EDQUOT)
+        tipo = Impedimento::DiscoCheio;
+    else if ((erro == EACCES || erro == EPERM) && fechada)
+        tipo = Impedimento::SemPermissao;
+    return {-1, std::move(impedimento), algoLa, tipo, fechada};
 }
 
-LugarRetorno NaoFeito(int erro) {
-    return {-1, QStringLiteral("não pôde ser feito (") + TextoCausa(erro) + QStringLiteral(")."), false,
-            false};
+LugarRetorno AlgoLa(const QString& arquivo, const struct stat& st, int erro) {
+    return Impedido(arquivo, OQueEstaLa(arquivo, st, erro), true, erro, st.st_uid != ::geteuid(),
+                    UsuarioPodeTirar(arquivo, st));
+}
+
+LugarRetorno NaoFeito(const QString& arquivo, int erro) {
+    return Impedido(arquivo, QStringLiteral("não pôde ser feito (") + TextoCausa(erro) + QStringLiteral(")."),
+                    false, erro, false, false);
 }
 
 // Only the user's own regular file of one name is emptied where it stands, and made owner-only. The
@@ -104,10 +145,11 @@ LugarRetorno TomaLugarRetorno(const QString& arquivo) {
                 if (::fstat(fd, &aberto) != 0 || aberto.st_dev != st.st_dev || aberto.st_ino != st.st_ino ||
                     !S_ISREG(aberto.st_mode) || aberto.st_uid != ::geteuid() || aberto.st_nlink != 1) {
                     ::close(fd);
-                    return {-1, QStringLiteral("mudou enquanto era aberto."), true, false};
+                    return Impedido(arquivo, QStringLiteral("mudou enquanto era aberto."), true, 0, false,
+                                    false);
                 }
                 if (::ftruncate(fd, 0) == 0 && ::fchmod(fd, 0600) == 0)
-                    return {fd, {}, false, false};
+                    return {fd, {}, false, Impedimento::Outro, false};
                 const int erro = errno;
                 ::close(fd);
                 return AlgoLa(arquivo, st, erro);
@@ -117,7 +159,7 @@ LugarRetorno TomaLugarRetorno(const QString& arquivo) {
         if (::unlink(nome.constData()) != 0 && errno != ENOENT)
             return AlgoLa(arquivo, st, errno);
     } else if (errno != ENOENT) {
-        return NaoFeito(errno);
+        return NaoFeito(arquivo, errno);
     }
     const int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -125,14 +167,14 @@ LugarRetorno TomaLugarRetorno(const QString& arquivo) {
         // Something put there meanwhile: told as what it is, and left as it is.
         if (erro == EEXIST && ::lstat(nome.constData(), &st) == 0)
             return AlgoLa(arquivo, st, erro);
-        return NaoFeito(erro);
+        return NaoFeito(arquivo, erro);
     }
     if (::fchmod(fd, 0600) != 0) {
         const int erro = errno;
         ::close(fd);
-        return NaoFeito(erro);
+        return NaoFeito(arquivo, erro);
     }
-    return {fd, {}, false, false};
+    return {fd, {}, false, Impedimento::Outro, false};
 }
 
 // Where the history goes when the client folder's return file cannot be made or used: the program
@@ -141,11 +183,62 @@ QString ArquivoRetornoAlternativo() {
     return ComBarra(caminhoAplicacao) + QStringLiteral("qntretorno.xml");
 }
 
-// The way out the clerk can take whatever stands there: a client folder of their own.
-QString SaidaPastaPropria(bool doUsuario) {
-    return (doUsuario ? QStringLiteral("Tire-o de lá, ou escolha") : QStringLiteral("Escolha")) +
-           QStringLiteral(" uma pasta só sua em 'Ferramentas' -> 'Opções', 'Pasta onde está instalado o "
-                          "Nubrixel'.");
+// The way out of a return file that cannot be used (`lugar`, at `arquivo`): what makes it usable again,
+// and who can do it; `quem` installed the program its folder belongs to. Never a setting the program does
+// not let the clerk change (the client folder is not chosen in the options).
+QString Saida(const LugarRetorno& lugar, const QString& arquivo, const QString& quem) {
+    const QString pasta = QFileInfo(arquivo).absolutePath();
+    switch (lugar.tipo) {
+    case Impedimento::DoUsuario:
+        return QStringLiteral("Tire-o de lá.");
+    case Impedimento::DeOutro:
+        return QStringLiteral("Peça a ") + quem + QStringLiteral(" que o tire de lá") +
+               (lugar.pastaFechada ? QStringLiteral(" e lhe dê permissão de gravação na pasta ") + pasta
+                                   : QString()) +
+               QLatin1Char('.');
+    case Impedimento::SemPermissao:
+        return QStringLiteral("Peça a ") + quem + QStringLiteral(" permissão de gravação na pasta ") + pasta +
+               QLatin1Char('.');
+    case Impedimento::SomenteLeitura:
+        return QStringLiteral("Peça a quem cuida deste computador que deixe gravável o disco da pasta ") +
+               pasta + QLatin1Char('.');
+    case Impedimento::DiscoCheio:
+        return QStringLiteral("Libere espaço no disco da pasta ") + pasta + QLatin1Char('.');
+    case Impedimento::Outro:
+        break;
+    }
+    return QStringLiteral("Se isso se repetir, peça a ") + quem + QStringLiteral(" que confira a pasta ") +
+           pasta + QLatin1Char('.');
+}
+
+QString QuemInstalouNubrixel() {
+    return QStringLiteral("quem instalou o Nubrixel");
+}
+
+QString QuemInstalouPrograma() {
+    return QStringLiteral("quem instalou o ZubWin");
+}
+
+// The installation's own road: the client folder is not the user's to write in (a system-wide
+// installation), or another user's entry stands at the return file's name. Nothing is wrong and
+// nothing waits on the clerk, so it is told once in the run for that folder and that cause; a folder
+// that comes back to use forgets it, so that its next failure is told again. Everything else (a
+// read-only or full disk, a write failing during a query, the clerk's own entry in the way) is told
+// each time it is met.
+bool CaminhoDaInstalacao(Impedimento tipo) {
+    return tipo == Impedimento::SemPermissao || tipo == Impedimento::DeOutro;
+}
+
+// The installation's road told in this run: the client folder's return file, why it is not used, and
+// the file used instead.
+QSet<QString>& AvisosDaInstalacao() {
+    static QSet<QString> avisos;
+    return avisos;
+}
+
+void EsqueceAvisosDe(const QString& cliente) {
+    const QString prefixo = cliente + QLatin1Char('\n');
+    AvisosDaInstalacao().removeIf([&prefixo](const QString& a) { return a.startsWith(prefixo); });
 }
 
 // Whether a run of a query brought the whole list: the service ended it, or had nothing to list.
@@ -204,10 +297,13 @@ public:
         }
     }
     // Once the query has run: when the program folder's file was used, a plain box says why, what the
-    // query brought into it, and the way out, once in the clerk's work.
+    // query brought into it, and the way out; the installation's road once in the run, anything else
+    // once in the clerk's work.
     void avisa(const ResultadoConsulta& r) const {
-        if (m_desteLugar.isEmpty())
+        if (m_desteLugar.isEmpty()) {
+            EsqueceAvisosDe(m_cliente);
             return;
+        }
         const QString onde = m_caminho + QStringLiteral(", que é só seu.");
         const QString lido =
             ConsultaInteira(r) ? QStringLiteral("O histórico foi lido no arquivo ") + onde
@@ -219,8 +315,21 @@ public:
                       "A consulta ao servidor não trouxe o histórico; quando trouxer, ele será lido "
                       "no arquivo ") +
                       onde;
-        AvisoExplicado(m_desteLugar + QLatin1Char(' ') + lido + QLatin1Char(' ') +
-                       SaidaPastaPropria(m_doUsuario));
+        const QString saida = Saida(m_lugar, m_cliente, QuemInstalouNubrixel());
+        if (!CaminhoDaInstalacao(m_lugar.tipo)) {
+            AvisoExplicado(m_desteLugar + QLatin1Char(' ') + lido + QLatin1Char(' ') + saida);
+            return;
+        }
+        const QString chave = m_cliente + QLatin1Char('\n') + m_desteLugar + QLatin1Char('\n') + m_caminho;
+        if (AvisosDaInstalacao().contains(chave))
+            return;
+        AvisosDaInstalacao().insert(chave);
+        AvisoExplicado(
+            m_desteLugar + QLatin1Char(' ') + lido +
+            QStringLiteral(" Não é preciso fazer nada: o programa seguirá lendo o histórico nesse "
+                           "arquivo, e este aviso não se repete enquanto o programa estiver aberto. "
+                           "Se quiser que o histórico seja lido na pasta do Nubrixel, ") +
+            saida.left(1).toLower() + saida.mid(1));
     }
 
 private:
@@ -242,17 +351,20 @@ private:
     void trocaOuFalha(int erro, const QString& oque) {
         const QString causa = QStringLiteral(" (") + TextoCausa(erro) + QStringLiteral(").");
         if (!m_desteLugar.isEmpty())
-            recusa(oque + causa, false);
+            recusa(Impedido(m_caminho, oque + causa, false, erro, false, false));
         if (m_caminho == ArquivoRetornoAlternativo())
             throw Erro(RecusaExplicada,
                        QStringLiteral("O histórico de transmissões não pôde ser lido: o arquivo ") +
-                           m_caminho + QStringLiteral(", onde ele é gravado, falhou") + causa);
+                           m_caminho + QStringLiteral(", onde ele é gravado, falhou") + causa +
+                           QLatin1Char(' ') +
+                           Saida(Impedido(m_caminho, {}, false, erro, false, false), m_caminho,
+                                 QuemInstalouPrograma()));
         // Left empty, so that it holds no part of a list; a failure here leaves it as the query left it.
         const int vazio = ::ftruncate(m_fd, 0);
         static_cast<void>(vazio);
         ::close(m_fd);
         m_fd = -1;
-        usaAlternativo({-1, oque + causa, false, false});
+        usaAlternativo(Impedido(m_cliente, oque + causa, false, erro, false, false));
         if (const int e = escreve(m_escrito))
             trocaOuFalha(e, QStringLiteral("não pôde ser gravado"));
     }
@@ -263,26 +375,29 @@ private:
             (lugar.algoLa ? QStringLiteral(" O programa não grava nada nele nem no lugar dele, e ele "
                                            "continua como estava.")
                           : QString());
-        m_doUsuario = lugar.doUsuario;
+        m_lugar = lugar;
         const QString alternativo = ArquivoRetornoAlternativo();
         if (alternativo == m_cliente)
             throw Erro(RecusaExplicada, m_desteLugar +
                                             QStringLiteral(" O histórico de transmissões não pôde ser "
                                                            "lido. ") +
-                                            SaidaPastaPropria(m_doUsuario));
+                                            Saida(m_lugar, m_cliente, QuemInstalouNubrixel()));
         const LugarRetorno outro = TomaLugarRetorno(alternativo);
         m_caminho = alternativo;
         if (outro.fd < 0)
-            recusa(outro.impedimento, outro.algoLa);
+            recusa(outro);
         m_fd = outro.fd;
     }
-    [[noreturn]] void recusa(const QString& impedimento, bool algoLa) const {
+    // The program folder's file cannot be used either (`outro`): its way out is the one that lets the
+    // history be read at once.
+    [[noreturn]] void recusa(const LugarRetorno& outro) const {
         throw Erro(RecusaExplicada,
                    m_desteLugar + QStringLiteral(" O arquivo ") + m_caminho +
                        QStringLiteral(", onde o programa o leria, também não pôde ser usado: ele ") +
-                       impedimento + (algoLa ? QStringLiteral(" Nada foi gravado nele.") : QString()) +
+                       outro.impedimento +
+                       (outro.algoLa ? QStringLiteral(" Nada foi gravado nele.") : QString()) +
                        QStringLiteral(" O histórico de transmissões não pôde ser lido. ") +
-                       SaidaPastaPropria(m_doUsuario));
+                       Saida(outro, m_caminho, QuemInstalouPrograma()));
     }
 
     QString m_cliente; // the client folder's return file
@@ -290,7 +405,7 @@ private:
     int m_fd = -1;
     QByteArray m_escrito; // what the query wrote so far
     QString m_desteLugar; // why the client folder's file is not used; empty while it is
-    bool m_doUsuario = false;
+    LugarRetorno m_lugar; // the same, for the way out
 };
 
 QString Dica() {
@@ -335,6 +450,10 @@ void ExplicaEAbre(const QString& primeira, const QString& pasta) {
 }
 
 } // namespace
+
+void ReiniciaAvisosRetorno() {
+    AvisosDaInstalacao().clear();
+}
 
 QString ArquivoRetornoAtual() {
     return caminhoNubrixel + QStringLiteral("qntretorno.xml");

@@ -58,10 +58,17 @@ struct ResultadoConsulta {
 // full disk, before or during the query), what stands there stays exactly as it was (the user's own
 // file written in part is left empty), the pages go to the program folder's return file instead, and
 // once the query has run a plain box says why, what the query brought ("O histórico foi lido no
-// arquivo ..." only when the whole list came) and the way out, once in the clerk's work.
+// arquivo ..." only when the whole list came) and a way out that exists: take the clerk's own entry
+// away, free room on the disk, ask for a writable disk or for write permission. Where that is the
+// installation's own road (a client folder the user may not write in, as a system-wide installation's;
+// another user's entry at the name) nothing waits on the clerk: the box says so, once in the run for
+// that folder and cause (told again once the folder has been used); anything else is told once in the
+// clerk's work, each time it is met.
 // arquivoRetornoNubrixel names the file written. Raises RecusaExplicada, worded for the clerk, when
 // neither return file can be used or written; shows nothing else.
 ResultadoConsulta ConsultaNubrixel(const QString& nome);
+// Forgets which of the installation's roads were told in this run (a new run; tests).
+void ReiniciaAvisosRetorno();
 
 // One record of the history: its elements as they came, without surrounding blanks;
 // NaoEncontradoXML for an element the record does not have.

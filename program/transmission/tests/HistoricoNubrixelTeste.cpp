@@ -107,9 +107,25 @@ protected:
     }
 };
 
-// The way out every box about the return file names: a client folder of the clerk's own.
-const QString SaidaPastaPropria =
-    "uma pasta só sua em 'Ferramentas' -> 'Opções', 'Pasta onde está instalado o Nubrixel'.";
+// What a box says when the program folder's return file is used because of the installation itself (a
+// client folder the clerk may not write in, another user's entry at the name): nothing to do, said once
+// in the run, and then the way out for whoever wants the client folder's file, `saida` ("peça a ...").
+QString NadaAFazer(const QString& saida) {
+    return "Não é preciso fazer nada: o programa seguirá lendo o histórico nesse arquivo, e este aviso não "
+           "se "
+           "repete enquanto o programa estiver aberto. Se quiser que o histórico seja lido na pasta do "
+           "Nubrixel, " +
+           saida;
+}
+
+// No box about the return file names a setting the clerk cannot change: the client folder is shown in the
+// options, never chosen there.
+void SemSaidaQueNaoExiste(const QStringList& caixas) {
+    for (const QString& c : caixas) {
+        EXPECT_FALSE(c.contains("Opções") || c.contains("Escolha") || c.contains("escolha"))
+            << c.toStdString();
+    }
+}
 
 // The return file lists the provider's sent files, and an unsure counter is decided from it; whatever
 // stands at its name in the client folder, the history is read. One the program makes is owner-only
@@ -119,8 +135,11 @@ const QString SaidaPastaPropria =
 // FIFO or link, whatever its mode; the user's own folder) stays exactly as it was (inode, bytes, mode,
 // owner, a link's target), the history is read into the program folder's return file, owner-only, and a
 // plain box says what stands there and the way out, once in the clerk's work: a second query of the
-// same work ("Todos") does not tell it again, the next work does. Whatever is used holds this query's
-// pages alone, and the window lists them.
+// same work ("Todos") does not tell it again. The clerk's own folder in the way ("Tire-o de lá") is told
+// again in the next work; another user's entry, which only its owner or whoever installed the client
+// may take away and which keeps nothing from being read, is the installation's road: said once in the
+// run, with nothing to do, and not again in the next work. Whatever is used holds this query's pages
+// alone, and the window lists them.
 TEST_F(Historico, ArquivoDeRetornoDeQualquerFormaOHistoricoELido) {
     const teste::UmaskDoTeste usual(022);
     const QString arquivo = caminhoNubrixel + "qntretorno.xml";
@@ -140,7 +159,7 @@ TEST_F(Historico, ArquivoDeRetornoDeQualquerFormaOHistoricoELido) {
         const char* nome;
         std::function<bool()> planta; // false: the row cannot run here (another user's needs root)
         QString oque;                 // what the box says stands there; empty: the client folder's is used
-        bool doUsuario;               // the box's way out begins with taking it away
+        bool doUsuario;               // the box's way out is taking it away, told at every work
         bool mesmoInode;              // the user's own file used where it stands
         QString guardado;             // a file that keeps its inode and bytes
     } casos[] = {
@@ -193,6 +212,8 @@ TEST_F(Historico, ArquivoDeRetornoDeQualquerFormaOHistoricoELido) {
             ASSERT_NE(::geteuid(), 0u) << "only another user's rows may not run, and only for a plain user";
             continue;
         }
+        // Each row a run of its own: rows of one cause would otherwise find it told.
+        ReiniciaAvisosRetorno();
         const teste::Retrato antes = teste::RetratoDe(arquivo);
         const teste::Retrato guardadoAntes = teste::RetratoDe(c.guardado);
         respondeSempre(ConsultaEnviados, Pagina1);
@@ -229,17 +250,19 @@ TEST_F(Historico, ArquivoDeRetornoDeQualquerFormaOHistoricoELido) {
             "O arquivo do histórico de transmissões " + arquivo + " " + c.oque +
             " O programa não grava nada nele nem no lugar dele, e ele continua como estava. "
             "O histórico foi lido no arquivo " +
-            alternativo + ", que é só seu. " + (c.doUsuario ? "Tire-o de lá, ou escolha " : "Escolha ") +
-            SaidaPastaPropria;
+            alternativo + ", que é só seu. " +
+            (c.doUsuario ? QString("Tire-o de lá.")
+                         : NadaAFazer("peça a quem instalou o Nubrixel que o tire de lá."));
         EXPECT_EQ(dialogos().mensagens(), QStringList{caixa}) << "told once in the work";
         EXPECT_FALSE(caixa.contains("apague")) << "no advice the clerk cannot follow in a shared folder";
+        SemSaidaQueNaoExiste(dialogos().mensagens());
         EXPECT_EQ(teste::RetratoDe(arquivo), antes) << "left exactly as it was";
 
-        // The next work tells it again.
+        // The next work tells the clerk's own entry again; another user's, once told, is not.
         LimpaContextoErro();
         respondeComPaginas(ConsultaEnviados, {Pagina1});
         Tenta("Consulta", [&] { h.ConsultaHistoricoNubrixel("e", true); });
-        EXPECT_EQ(dialogos().mensagens(), (QStringList{caixa, caixa}));
+        EXPECT_EQ(dialogos().mensagens(), (c.doUsuario ? QStringList{caixa, caixa} : QStringList{caixa}));
         EXPECT_EQ(h.arquivos().size(), 2);
         EXPECT_EQ(teste::RetratoDe(arquivo), antes);
     }
@@ -299,8 +322,10 @@ TEST_F(Historico, AtendenteNaPastaCompartilhadaComOArquivoDeOutro) {
         EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem) << "a plain box";
         EXPECT_TRUE(dialogos().mensagens()[0].startsWith("O arquivo do histórico de transmissões " + arquivo))
             << dialogos().mensagens()[0].toStdString();
-        EXPECT_TRUE(dialogos().mensagens()[0].endsWith(SaidaPastaPropria))
+        EXPECT_TRUE(dialogos().mensagens()[0].endsWith(
+            NadaAFazer("peça a quem instalou o Nubrixel que o tire de lá.")))
             << dialogos().mensagens()[0].toStdString();
+        SemSaidaQueNaoExiste(dialogos().mensagens());
         EXPECT_EQ(Arquivos(h.arquivos()), (QStringList{"SMHD1.035", "SMHd0.035"}));
         EXPECT_EQ(h.contagem(), "2 registros.");
         EXPECT_EQ(arquivoRetornoNubrixel, caminho("qntretorno.xml"));
@@ -340,8 +365,7 @@ TEST_F(Historico, NenhumArquivoDeRetornoUtilDizQueNaoLeu) {
                     alternativo +
                     ", onde o programa o leria, também não pôde ser usado: ele é uma pasta, e não um "
                     "arquivo. Nada foi gravado nele. O histórico de transmissões não pôde ser lido. "
-                    "Tire-o de lá, ou escolha " +
-                    SaidaPastaPropria});
+                    "Tire-o de lá."});
     EXPECT_TRUE(h.arquivos().isEmpty()) << "the rows of the earlier query are not shown as the server's";
     EXPECT_EQ(h.contagem(), "0 registros.");
     EXPECT_EQ(h.aviso(), "Histórico não atualizado (a lista dos arquivos enviados não pôde ser lida; veja a "
@@ -495,11 +519,28 @@ protected:
             return Pagina(p, paginas[i], i + 1 < paginas.size());
         });
     }
-    // The words of the box before the way out: the client folder's file, why it is not used, what the
-    // query read into the program folder's.
-    QString caixa(const QString& porque, const QString& lido) const {
+    // The box of the state `estado`: the client folder's file, why it is not used (`porque`), what the
+    // query read into the program folder's (`lido`), and the way out that state has: nothing to do in a
+    // folder the clerk may not write in (the installation's road; whoever installed the client may give
+    // the permission), a writable disk, room on the disk.
+    QString caixa(SemGravacao estado, const QString& porque, const QString& lido) const {
+        const QString pasta = QDir::cleanPath(cliente->pasta());
+        QString saida;
+        switch (estado) {
+        case SemGravacao::OutroDono:
+            saida =
+                NadaAFazer("peça a quem instalou o Nubrixel permissão de gravação na pasta " + pasta + ".");
+            break;
+        case SemGravacao::SomenteLeitura:
+            saida = "Peça a quem cuida deste computador que deixe gravável o disco da pasta " + pasta + ".";
+            break;
+        case SemGravacao::DiscoCheio:
+        case SemGravacao::SemEspaco:
+            saida = "Libere espaço no disco da pasta " + pasta + ".";
+            break;
+        }
         return "O arquivo do histórico de transmissões " + cliente->retorno() + " " + porque + " " + lido +
-               caminho("qntretorno.xml") + ", que é só seu. Escolha " + SaidaPastaPropria;
+               caminho("qntretorno.xml") + ", que é só seu. " + saida;
     }
     // Runs `f` as the clerk the state needs: the user "nobody" for another owner's folder when the test
     // runs as root, else as it is.
@@ -538,6 +579,8 @@ protected:
                              (proprio ? ", arquivo do atendente" : ", nada"));
                 cliente = std::make_unique<PastaSemGravacao>(
                     QFileInfo(QDir::cleanPath(pasta())).absolutePath() + "/sistema");
+                // Each row a run of its own: the rows use one folder.
+                ReiniciaAvisosRetorno();
                 QFile::remove(caminho("qntretorno.xml"));
                 if (const QString porque = cliente->prepara(estado, parametros, proprio); !porque.isEmpty()) {
                     ASSERT_NE(::geteuid(), 0u) << porque.toStdString();
@@ -547,6 +590,67 @@ protected:
                 linha(estado, proprio);
             }
     }
+    // The day's names of the press.
+    static QString Base(const char* n) { return sCodigoUsuarioPadrao + sCodigoNubrixel + n + "121226"; }
+    struct Pressao {
+        FimTransmissaoArquivo fim = FimTransmissaoArquivo::Recusada;
+        QStringList caixas;
+        QMap<QString, int> concluidos; // what the server concluded in the press
+    };
+    // A press of a billing file whose counter the program stored itself (041), where another computer of
+    // the provider sent 042 that day, by the clerk of `estado` with the client folder in use.
+    Pressao pressiona(SemGravacao estado) {
+        const QString conta = pastaSMH + "SMH00123.035";
+        sTipoArquivoTransmissao = "035";
+        GravaArquivoAtomico(conta,
+                            teste::CabecalhoTransmissao() + teste::NotaTransmissao() +
+                                teste::ExameTransmissao("01", "0000000012345", "FULANO", "laudo.pdf") +
+                                teste::ExameTransmissao("01", "0000000012345", "FULANO", "laudo2.pdf"));
+        GravaArquivoAtomico(caminhoPDF + "laudo.pdf", QByteArray(2000, 'a'));
+        GravaArquivoAtomico(caminhoPDF + "laudo2.pdf", QByteArray(3000, 'b'));
+        CriaMarcador(conta, "035", IdentidadeDe(conta));
+        contadorNubrixel = "41";
+        gravaGerenciador();
+        ConfirmaContador();
+        EXPECT_FALSE(ContadorIncerto());
+        esqueceEnviados();
+        // The other computer's 042, and the month's returns received: more than the page the clerk's own
+        // file frees when emptied on a full disk.
+        historico.extras = {
+            ("<Rot>00000001</Rot><ArqDest>SMHD" + Base("042") + ".035</ArqDest><Modo>E</Modo>")
+                .toStdString()};
+        for (const std::string& pagina : PaginasGrandes({}))
+            historico.extras.push_back(pagina);
+        restauraServidor();
+        caminhoNubrixel = cliente->pasta();
+        const std::size_t inicio = servidor->Enviados().size();
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK).responde(Resposta::OK);
+        LimpaContextoErro();
+        Pressao p;
+        comoAtendente(estado, [&] { p.fim = TransmiteArquivoSMH(conta, pastaSMH); });
+        caminhoNubrixel = caminho("nubrixel/");
+        p.caixas = dialogos().mensagens();
+        p.concluidos = concluidosDesde(inicio);
+        historico.extras.clear();
+        sTipoArquivoTransmissao.clear();
+        return p;
+    }
+    // The history window's query of the sent files, as a work of its own, by the clerk of `estado`: its
+    // boxes, and in `linhas` how many rows it lists.
+    QStringList consultaNaJanela(SemGravacao estado, qsizetype& linhas) {
+        const std::vector<std::string> paginas = PaginasGrandes(Pagina1);
+        caminhoNubrixel = cliente->pasta();
+        respondeComAsPaginas(ConsultaEnviados, paginas);
+        dialogos().limpa();
+        LimpaContextoErro();
+        HistoricoNubrixel h;
+        comoAtendente(estado, [&] { Tenta("Consulta", [&] { h.ConsultaHistoricoNubrixel("e", true); }); });
+        caminhoNubrixel = caminho("nubrixel/");
+        linhas = h.arquivos().size();
+        return dialogos().mensagens();
+    }
+
     QByteArray parametros;
     std::unique_ptr<PastaSemGravacao> cliente;
 };
@@ -621,7 +725,8 @@ TEST_F(HistoricoSemGravacao, HistoricoLidoNoArquivoDoPrograma) {
             return;
         }
         EXPECT_EQ(arquivoRetornoNubrixel, alternativo);
-        EXPECT_EQ(dialogos().mensagens(), QStringList{caixa(porque, "O histórico foi lido no arquivo ")});
+        EXPECT_EQ(dialogos().mensagens(),
+                  QStringList{caixa(estado, porque, "O histórico foi lido no arquivo ")});
         EXPECT_EQ(teste::ModoArquivo(alternativo), 0600);
         if (feitoVazio) {
             EXPECT_EQ(teste::RetratoDe(cliente->retorno()).bytes, QByteArray());
@@ -640,57 +745,123 @@ TEST_F(HistoricoSemGravacao, HistoricoLidoNoArquivoDoPrograma) {
 // computer of the provider sent 042 that day: the history is read in the program folder's return file,
 // the box says so, and the press sends 043, once; the number another computer sent never goes again.
 TEST_F(HistoricoSemGravacao, PressaoPassaDoNumeroDeOutroComputador) {
-    const QString conta = pastaSMH + "SMH00123.035";
-    const auto base = [](const char* n) { return sCodigoUsuarioPadrao + sCodigoNubrixel + n + "121226"; };
-    sTipoArquivoTransmissao = "035";
     emCadaPasta([&](SemGravacao estado, bool proprio) {
-        GravaArquivoAtomico(conta,
-                            teste::CabecalhoTransmissao() + teste::NotaTransmissao() +
-                                teste::ExameTransmissao("01", "0000000012345", "FULANO", "laudo.pdf") +
-                                teste::ExameTransmissao("01", "0000000012345", "FULANO", "laudo2.pdf"));
-        GravaArquivoAtomico(caminhoPDF + "laudo.pdf", QByteArray(2000, 'a'));
-        GravaArquivoAtomico(caminhoPDF + "laudo2.pdf", QByteArray(3000, 'b'));
-        CriaMarcador(conta, "035", IdentidadeDe(conta));
-        contadorNubrixel = "41";
-        gravaGerenciador();
-        ConfirmaContador();
-        ASSERT_FALSE(ContadorIncerto());
-        esqueceEnviados();
-        // The other computer's 042, and the month's returns received: more than the page the clerk's own
-        // file frees when emptied on a full disk.
-        historico.extras = {
-            ("<Rot>00000001</Rot><ArqDest>SMHD" + base("042") + ".035</ArqDest><Modo>E</Modo>")
-                .toStdString()};
-        for (const std::string& pagina : PaginasGrandes({}))
-            historico.extras.push_back(pagina);
-        restauraServidor();
-        caminhoNubrixel = cliente->pasta();
-        const std::size_t inicio = servidor->Enviados().size();
-        dialogos().limpa();
-        dialogos().responde(Resposta::OK).responde(Resposta::OK);
-        LimpaContextoErro();
-        FimTransmissaoArquivo fim = FimTransmissaoArquivo::Recusada;
-        comoAtendente(estado, [&] { fim = TransmiteArquivoSMH(conta, pastaSMH); });
-        caminhoNubrixel = caminho("nubrixel/");
-        const QStringList caixas = dialogos().mensagens();
-        EXPECT_EQ(fim, FimTransmissaoArquivo::Enviada) << caixas.join("|").toStdString();
+        const Pressao p = pressiona(estado);
+        EXPECT_EQ(p.fim, FimTransmissaoArquivo::Enviada) << p.caixas.join("|").toStdString();
         for (const std::string& e : servidor->Erros())
             ADD_FAILURE() << e;
-        EXPECT_EQ(concluidosDesde(inicio),
-                  (QMap<QString, int>{{"SMHD" + base("043") + ".035", 1}, {"SMHP" + base("043"), 1}}));
+        EXPECT_EQ(p.concluidos,
+                  (QMap<QString, int>{{"SMHD" + Base("043") + ".035", 1}, {"SMHP" + Base("043"), 1}}));
         EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=43\r\n"));
-        ASSERT_FALSE(caixas.isEmpty());
-        EXPECT_TRUE(caixas.last().contains("<SMHD" + base("043") + ".035>")) << caixas.last().toStdString();
-        EXPECT_TRUE(caixas.last().contains("foram transmitidos com sucesso")) << caixas.last().toStdString();
+        ASSERT_FALSE(p.caixas.isEmpty());
+        EXPECT_TRUE(p.caixas.last().contains("<SMHD" + Base("043") + ".035>"))
+            << p.caixas.last().toStdString();
+        EXPECT_TRUE(p.caixas.last().contains("foram transmitidos com sucesso"))
+            << p.caixas.last().toStdString();
         const QString porque = PorqueSemGravacao(estado, proprio);
         if (porque.isEmpty()) {
-            EXPECT_EQ(caixas.size(), 1) << caixas.join("|").toStdString();
+            EXPECT_EQ(p.caixas.size(), 1) << p.caixas.join("|").toStdString();
         } else {
-            EXPECT_EQ(caixas.first(), caixa(porque, "O histórico foi lido no arquivo "));
+            EXPECT_EQ(p.caixas.first(), caixa(estado, porque, "O histórico foi lido no arquivo "));
         }
     });
-    historico.extras.clear();
-    sTipoArquivoTransmissao.clear();
+}
+
+// Over the works of one run (the history window opened, a press, the window again, a press again), the
+// client folder the clerk may not write in (a system-wide installation's) is told in the first work only:
+// the history is read all the same each time, and nothing waits on the clerk. What is not the
+// installation's road is told at each work it is met in: a read-only disk, a full one, a disk whose
+// room ends during the query. Whatever the folder, no box names a setting the clerk cannot change.
+TEST_F(HistoricoSemGravacao, PastaDaInstalacaoDitaUmaVezOutrasCausasSempre) {
+    emCadaPasta([&](SemGravacao estado, bool proprio) {
+        const QString porque = PorqueSemGravacao(estado, proprio);
+        const QString esperada =
+            porque.isEmpty() ? QString() : caixa(estado, porque, "O histórico foi lido no arquivo ");
+        const bool umaVez = estado == SemGravacao::OutroDono;
+        QStringList todas;
+        for (int obra = 0; obra < 4; ++obra) {
+            SCOPED_TRACE(obra % 2 == 0 ? "janela " + std::to_string(obra)
+                                       : "pressão " + std::to_string(obra));
+            QStringList caixas;
+            if (obra % 2 == 0) {
+                qsizetype linhas = 0;
+                caixas = consultaNaJanela(estado, linhas);
+                EXPECT_EQ(linhas, 38) << "the whole history listed";
+            } else {
+                const Pressao p = pressiona(estado);
+                EXPECT_EQ(p.fim, FimTransmissaoArquivo::Enviada) << p.caixas.join("|").toStdString();
+                EXPECT_EQ(p.concluidos, (QMap<QString, int>{{"SMHD" + Base("043") + ".035", 1},
+                                                            {"SMHP" + Base("043"), 1}}));
+                ASSERT_FALSE(p.caixas.isEmpty());
+                caixas = p.caixas.mid(0, p.caixas.size() - 1); // the end box
+            }
+            const bool dita = !esperada.isEmpty() && (!umaVez || obra == 0);
+            EXPECT_EQ(caixas, dita ? QStringList{esperada} : QStringList{}) << caixas.join("|").toStdString();
+            todas << caixas;
+        }
+        SemSaidaQueNaoExiste(todas);
+    });
+}
+
+// The installation's road is said once for that folder and that cause, and never hides what comes
+// after: another user's file put at the return file's name in that folder is a cause of its own, told
+// once; a client folder that comes back to use (the clerk given write permission) forgets what was told,
+// and the folder closed again is told again.
+TEST_F(HistoricoSemGravacao, PastaDaInstalacaoDeNovoSoComOutraCausa) {
+    cliente =
+        std::make_unique<PastaSemGravacao>(QFileInfo(QDir::cleanPath(pasta())).absolutePath() + "/sistema");
+    ASSERT_EQ(cliente->prepara(SemGravacao::OutroDono, parametros, false), "");
+    const QByteArray pastaNome = QFile::encodeName(QDir::cleanPath(cliente->pasta()));
+    const QByteArray retornoNome = QFile::encodeName(cliente->retorno());
+    const QString pastaCliente = QDir::cleanPath(cliente->pasta());
+    const bool root = ::geteuid() == 0;
+    const auto consulta = [&] {
+        qsizetype linhas = 0;
+        const QStringList caixas = consultaNaJanela(SemGravacao::OutroDono, linhas);
+        EXPECT_EQ(linhas, 38);
+        SemSaidaQueNaoExiste(caixas);
+        return caixas;
+    };
+    const QString fechada = caixa(SemGravacao::OutroDono, PorqueSemGravacao(SemGravacao::OutroDono, false),
+                                  "O histórico foi lido no arquivo ");
+    EXPECT_EQ(consulta(), QStringList{fechada});
+    EXPECT_EQ(consulta(), QStringList{});
+
+    if (root) {
+        // The installer's own file at the name: another cause, told once, with its own way out.
+        {
+            QFile f(cliente->retorno());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write("do instalador\r\n"), 15);
+        }
+        const teste::Retrato antes = teste::RetratoDe(cliente->retorno());
+        const QString doInstalador =
+            "O arquivo do histórico de transmissões " + cliente->retorno() +
+            " pertence a outro usuário. O programa não grava nada nele nem no lugar dele, e ele continua "
+            "como "
+            "estava. O histórico foi lido no arquivo " +
+            caminho("qntretorno.xml") + ", que é só seu. " +
+            NadaAFazer(
+                "peça a quem instalou o Nubrixel que o tire de lá e lhe dê permissão de gravação na pasta " +
+                pastaCliente + ".");
+        EXPECT_EQ(consulta(), QStringList{doInstalador});
+        EXPECT_EQ(consulta(), QStringList{});
+        EXPECT_EQ(teste::RetratoDe(cliente->retorno()), antes) << "left exactly as it was";
+        ASSERT_TRUE(QFile::remove(cliente->retorno()));
+        EXPECT_EQ(consulta(), QStringList{}) << "the folder closed, as told already";
+    }
+
+    // Write permission given: the client folder's file is used, and nothing said.
+    ASSERT_EQ(root ? ::chown(pastaNome.constData(), teste::OutroUsuario, teste::OutroGrupo)
+                   : ::chmod(pastaNome.constData(), 0755),
+              0);
+    EXPECT_EQ(consulta(), QStringList{});
+    EXPECT_TRUE(QFile::exists(cliente->retorno()));
+    // Taken away again (the file gone with it): told again, once.
+    ASSERT_EQ(::unlink(retornoNome.constData()), 0);
+    ASSERT_EQ(root ? ::chown(pastaNome.constData(), 0, 0) : ::chmod(pastaNome.constData(), 0555), 0);
+    EXPECT_EQ(consulta(), QStringList{fechada});
+    EXPECT_EQ(consulta(), QStringList{});
 }
 
 // The box about the program folder's return file says the history was read there only when it was:
@@ -704,8 +875,7 @@ TEST_F(Historico, LidoNoArquivoDoProgramaSoQuandoFoiLido) {
         "O arquivo do histórico de transmissões " + arquivo +
         " é uma pasta, e não um arquivo. O programa não grava nada nele nem no lugar dele, e "
         "ele continua como estava. ";
-    const QString onde =
-        caminho("qntretorno.xml") + ", que é só seu. Tire-o de lá, ou escolha " + SaidaPastaPropria;
+    const QString onde = caminho("qntretorno.xml") + ", que é só seu. Tire-o de lá.";
     // The server's answers to the history query: a page of Pagina1 that says more follows, or the code.
     const auto responde = [this](std::vector<int> codigos) {
         auto n = std::make_shared<std::size_t>(0);
@@ -982,7 +1152,10 @@ TEST_F(Historico, ArquivoDeRetornoSegueAPastaDoClienteAtual) {
     EXPECT_EQ(dialogos().mensagens(),
               QStringList{"O arquivo do histórico de transmissões " + caminho("nao-ha/qntretorno.xml") +
                           " não pôde ser feito (o caminho não existe). O histórico foi lido no arquivo " +
-                          caminho("qntretorno.xml") + ", que é só seu. Escolha " + SaidaPastaPropria});
+                          caminho("qntretorno.xml") +
+                          ", que é só seu. Se isso se repetir, peça a quem instalou o Nubrixel que confira a "
+                          "pasta " +
+                          caminho("nao-ha") + "."});
     EXPECT_FALSE(QFileInfo::exists(caminho("nao-ha")));
 }
 

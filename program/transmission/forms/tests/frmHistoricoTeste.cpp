@@ -214,7 +214,9 @@ TEST_F(JanelaHistorico, Pagina2Com510MostraOQueVeioEDizQueNaoEstaAtualizado) {
 
 // Whatever stands at the return file's name in the client folder (another user's file or FIFO, which
 // only root can plant, or the user's own folder), the window lists the history, read into the program
-// folder's return file, and one plain box says what stands there and the way out; never the error
+// folder's return file, and one plain box says what stands there and a way out that exists (nothing to
+// do for another user's entry, which whoever installed the client may take away; "Tire-o de lá" for the
+// user's own), never a setting the window of options does not let the clerk change; never the error
 // window. Where no return file can be used at all (a folder at the program folder's name too), one plain
 // box says why and the window says under its count that the list could not be read.
 TEST_F(JanelaHistorico, ArquivoDeRetornoQueNaoEDoUsuarioNaoImpedeALista) {
@@ -226,17 +228,24 @@ TEST_F(JanelaHistorico, ArquivoDeRetornoQueNaoEDoUsuarioNaoImpedeALista) {
         const char* forma;
         std::function<bool()> planta;
         bool nenhumUtil; // the program folder's name taken too
+        QString saida;   // how the box ends
     } casos[] = {
         {"arquivo de outro usuário",
          [&] {
              QFile f(arquivo);
              return f.open(QIODevice::WriteOnly) && f.write("dele") == 4 && doOutro();
          },
-         false},
-        {"FIFO de outro usuário", [&] { return ::mkfifo(nome.constData(), 0666) == 0 && doOutro(); }, false},
-        {"pasta do usuário", [&] { return QDir().mkpath(arquivo); }, false},
+         false,
+         "Se quiser que o histórico seja lido na pasta do Nubrixel, peça a quem instalou o Nubrixel que o "
+         "tire de lá."},
+        {"FIFO de outro usuário", [&] { return ::mkfifo(nome.constData(), 0666) == 0 && doOutro(); }, false,
+         "Se quiser que o histórico seja lido na pasta do Nubrixel, peça a quem instalou o Nubrixel que o "
+         "tire "
+         "de lá."},
+        {"pasta do usuário", [&] { return QDir().mkpath(arquivo); }, false, "que é só seu. Tire-o de lá."},
         {"pastas do usuário nos dois lugares",
-         [&] { return QDir().mkpath(arquivo) && QDir().mkpath(alternativo); }, true},
+         [&] { return QDir().mkpath(arquivo) && QDir().mkpath(alternativo); }, true,
+         "O histórico de transmissões não pôde ser lido. Tire-o de lá."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.forma);
@@ -258,9 +267,8 @@ TEST_F(JanelaHistorico, ArquivoDeRetornoQueNaoEDoUsuarioNaoImpedeALista) {
         const QString caixa = dialogos().mensagens()[0];
         EXPECT_TRUE(caixa.startsWith("O arquivo do histórico de transmissões " + arquivo))
             << caixa.toStdString();
-        EXPECT_TRUE(caixa.endsWith(
-            "uma pasta só sua em 'Ferramentas' -> 'Opções', 'Pasta onde está instalado o Nubrixel'."))
-            << caixa.toStdString();
+        EXPECT_TRUE(caixa.endsWith(c.saida)) << caixa.toStdString();
+        EXPECT_FALSE(caixa.contains("Opções") || caixa.contains("scolha")) << caixa.toStdString();
         auto* lista = Filho<QTreeWidget>(f, "lvwArquivos");
         auto* aviso = Filho<QLabel>(f, "lblDesatualizado");
         if (c.nenhumUtil) {

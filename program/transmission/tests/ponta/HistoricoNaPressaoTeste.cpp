@@ -37,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -490,10 +491,7 @@ TEST_F(HistoricoNaPressao, ArquivoDeRetornoQueNaoSeGravaParaOContadorIncerto) {
                 "continua como estava. O arquivo " +
                 alternativo +
                 ", onde o programa o leria, também não pôde ser usado: ele é uma pasta, e não um arquivo. "
-                "Nada "
-                "foi gravado nele. O histórico de transmissões não pôde ser lido. Tire-o de lá, ou escolha "
-                "uma "
-                "pasta só sua em 'Ferramentas' -> 'Opções', 'Pasta onde está instalado o Nubrixel'";
+                "Nada foi gravado nele. O histórico de transmissões não pôde ser lido. Tire-o de lá";
             if (incerto) {
                 EXPECT_TRUE(p.recusada);
                 EXPECT_EQ(p.caixas.size(), 1) << p.caixas.join("|").toStdString();
@@ -524,8 +522,10 @@ TEST_F(HistoricoNaPressao, ArquivoDeRetornoQueNaoSeGravaParaOContadorIncerto) {
 // Another user's file, FIFO or link at the history's reply file's name in the client folder (a shared
 // folder's, which the clerk may not delete): the press reads the history all the same, into the program
 // folder's reply file, on both roads and whatever the counter, and sends the first number of the day the
-// history does not list, never one "used without that check"; a plain box first says what stands there
-// and the way out; what stands there is left exactly as it was.
+// history does not list, never one "used without that check"; what stands there is left exactly as it
+// was. A plain box says what stands there, that nothing waits on the clerk and who may take it away: at
+// the first press that meets it, and not at the presses after it in the run (it keeps nothing from being
+// read); what stands there changed is told again.
 TEST_F(HistoricoNaPressao, ArquivoDeRetornoDeOutroUsuarioNaoImpedeAConferencia) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "pede root, para plantar os arquivos de outro usuário";
@@ -547,7 +547,8 @@ TEST_F(HistoricoNaPressao, ArquivoDeRetornoDeOutroUsuarioNaoImpedeAConferencia) 
          "é um FIFO (pipe nomeado), e não um arquivo comum. Ele pertence a outro usuário."},
         {"link", [&] { return QFile::link(dele, retorno); }, nullptr},
     };
-    for (const auto& f : formas)
+    for (const auto& f : formas) {
+        bool primeira = true;
         for (const Estrada e : {Estrada::Conta, Estrada::Auditoria})
             for (const bool incerto : {false, true}) {
                 SCOPED_TRACE(std::string(f.forma) + ", " + NomeEstrada(e) +
@@ -577,15 +578,22 @@ TEST_F(HistoricoNaPressao, ArquivoDeRetornoDeOutroUsuarioNaoImpedeAConferencia) 
                 const QString oque =
                     f.oque ? QString(f.oque)
                            : "é um link simbólico para «" + dele + "». Ele pertence a outro usuário.";
-                EXPECT_EQ(
-                    p.caixas[0],
+                const QString caixa =
                     "O arquivo do histórico de transmissões " + retorno + " " + oque +
-                        " O programa não grava nada nele nem no lugar dele, e ele continua como estava. O "
-                        "histórico foi lido no arquivo " +
-                        caminho("qntretorno.xml") +
-                        ", que é só seu. Escolha uma pasta só sua em 'Ferramentas' -> 'Opções', 'Pasta "
-                        "onde está instalado o Nubrixel'.");
-                EXPECT_EQ(p.caixas.count(p.caixas[0]), 1) << "told once in the press";
+                    " O programa não grava nada nele nem no lugar dele, e ele continua como estava. O "
+                    "histórico foi lido no arquivo " +
+                    caminho("qntretorno.xml") +
+                    ", que é só seu. Não é preciso fazer nada: o programa seguirá lendo o histórico nesse "
+                    "arquivo, e este aviso não se repete enquanto o programa estiver aberto. Se quiser que o "
+                    "histórico seja lido na pasta do Nubrixel, peça a quem instalou o Nubrixel que o tire de "
+                    "lá.";
+                if (std::exchange(primeira, false)) {
+                    EXPECT_EQ(p.caixas[0], caixa);
+                    EXPECT_EQ(p.caixas.count(caixa), 1) << "told once in the press";
+                } else {
+                    EXPECT_FALSE(p.caixas.join("|").contains("O arquivo do histórico de transmissões"))
+                        << "told once in the run: " << p.caixas.join("|").toStdString();
+                }
                 for (const QString& c : p.caixas) {
                     EXPECT_FALSE(c.contains("sem essa conferência") || c.contains("não pôde ser conferido"))
                         << c.toStdString();
@@ -595,6 +603,7 @@ TEST_F(HistoricoNaPressao, ArquivoDeRetornoDeOutroUsuarioNaoImpedeAConferencia) 
                 EXPECT_EQ(teste::RetratoDe(retorno), antes) << "left exactly as it was";
                 EXPECT_EQ(teste::RetratoDe(dele), deleAntes);
             }
+    }
     QFile::remove(retorno);
     QFile::remove(dele);
 }
