@@ -155,6 +155,8 @@ public:
 private:
     struct Candidata;
     struct Dados;
+    // What a word met for the first time tells (its flags), the table's evidence updated.
+    quint8 pesaPalavra(QByteArrayView v, qsizetype de, qsizetype ate, qint64 campo, bool& guarda);
     std::unique_ptr<Dados> d;
 };
 
