@@ -5,6 +5,7 @@
 #include "program/core/DicionarioPtBr.h"
 
 #include <QChar>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QVarLengthArray>
@@ -35,6 +36,9 @@ enum class LugarDoSinal {
     Sozinho,                               // no letter on either side
     CedilhaForaDoPortugues, // a letter before it, where Portuguese never writes "Ç": before "E",
                             // "I" or "Y", or after a consonant other than "C", "L", "N", "P", "R"
+    // Weak signs:
+    FracoFechandoDepoisDeConsoante, // closing a word after a consonant other than "G" or "Q"
+    FracoSemLetraDepois,            // no letter after it
 };
 struct SinalDos {
     unsigned char byte;
@@ -69,6 +73,7 @@ constexpr SinalDos kSinaisDos[] = {
     {0xA5, LugarDoSinal::ColadoALetra},                          // "¥": "Ñ"
     {0xA6, LugarDoSinal::DepoisDeLetraOuAlgarismo},              // "¦": "ª"
     {0xA7, LugarDoSinal::DepoisDeLetraOuFracoDepoisDeAlgarismo}, // "§": "º"
+    {0xAB, LugarDoSinal::FracoSemLetraDepois},                   // "«": "½"
     {0xB5, LugarDoSinal::DepoisDeLetra},                         // "µ": "Á"
     {0xB6, LugarDoSinal::ColadoALetra},                          // "¶": "Â"
     {0xC6, LugarDoSinal::DepoisDeLetraColadoAMinuscula},         // "Æ": "ã"
@@ -81,6 +86,7 @@ constexpr SinalDos kSinaisDos[] = {
     {0xE9, LugarDoSinal::AntesDeMaiusculaSemMinuscula},          // "é": "Ú"
     {0xF1, LugarDoSinal::Sozinho},                               // "ñ": "±"
     {0xF8, LugarDoSinal::DepoisDeAlgarismo},                     // "ø": "°"
+    {0xFC, LugarDoSinal::FracoFechandoDepoisDeConsoante},        // "ü": "³" in 850
     {0xFD, LugarDoSinal::FechandoDepoisDeLetraOuAlgarismo},      // "ý": "²"
 };
 
@@ -150,6 +156,14 @@ Forca ForcaDoSinal(QByteArrayView v, qsizetype i) {
     case LugarDoSinal::Sozinho:
         sinal = !letra(a) && !letra(d);
         break;
+    case LugarDoSinal::FracoFechandoDepoisDeConsoante: {
+        const char32_t base = a < 0x80 ? QChar::toUpper(a) : 0;
+        return base >= U'A' && base <= U'Z' && !QByteArrayView("AEIOUGQ").contains(char(base)) && !letra(d)
+                   ? Forca::Fraca
+                   : Forca::Nenhuma;
+    }
+    case LugarDoSinal::FracoSemLetraDepois:
+        return letra(d) ? Forca::Nenhuma : Forca::Fraca;
     case LugarDoSinal::CedilhaForaDoPortugues: {
         const char32_t base = QChar::toUpper(a);
         const bool consoante =
@@ -178,6 +192,8 @@ struct LetrasDaPagina {
     // block of the pages' drawings (U+2500 to U+259F), or a letter of no word of Portuguese where
     // Windows-1252 reads an accented letter of Portuguese ("ç" is "þ" in DOS 850, "τ" in 860).
     std::array<bool, 256> desenho{};
+    // The lines and blocks of the drawings alone.
+    std::array<bool, 256> caixa{};
     std::array<bool, 256> letraOuAlgarismo{};
 };
 LetrasDaPagina Letras(const paginas_codigo::PaginaUmByte* pagina) {
@@ -198,6 +214,7 @@ LetrasDaPagina Letras(const paginas_codigo::PaginaUmByte* pagina) {
             pagina != nullptr && b >= 0x80 &&
             ((c >= 0x2500 && c <= 0x259F) ||
              (r.letra[size_t(b)] && !portugues(c) && portugues(comum::UnicodeDeCp1252(uchar(b)))));
+        r.caixa[size_t(b)] = pagina != nullptr && b >= 0x80 && c >= 0x2500 && c <= 0x259F;
         r.letraOuAlgarismo[size_t(b)] = r.letra[size_t(b)] || QChar::isDigit(c);
     }
     return r;
@@ -221,25 +238,77 @@ bool Separa(char c) {
     return c == ' ' || c == '"';
 }
 
+// Whether DOS's "á" may stand between the letters `a` and `p` (as Windows-1252 reads them) inside a
+// word of Portuguese: between small letters, not after "a", "e", "o" nor before "a", "e", "i",
+// "o", where no word of Portuguese writes it ("cápsula", "diária"; a web page's no-break space
+// stands there in every list: "fita" and one and "adesiva", "luva" and one and "de").
+bool AguaNoMeio(char32_t a, char32_t p) {
+    return QChar::isLower(a) && QChar::isLower(p) && a != U'a' && a != U'e' && a != U'o' && p != U'a' &&
+           p != U'e' && p != U'i' && p != U'o';
+}
+
+// The bytes of a word that stand in a run of drawings or alone as a separator, one flag a byte.
+using Sequencias = QVarLengthArray<bool, 64>;
+
+// The drawings DOS users typed alone between blanks, as separators and frames ("─", "═", "│",
+// "║", the corners "┌", "┐", "┘", "┼"), whose Windows-1252 readings ("Ä", "Í", "³", "º", "Ú",
+// "¿", "Ù", "Å") no Windows-1252 text writes alone.
+constexpr bool DesenhoSozinho(unsigned char b) {
+    return b == 0xC4 || b == 0xCD || b == 0xB3 || b == 0xBA || b == 0xDA || b == 0xBF || b == 0xD9 ||
+           b == 0xC5;
+}
+
+// Where a word (bytes between blanks) holds drawings of both DOS pages as DOS users typed them
+// as separators and frames, and no Windows-1252 text writes their Windows-1252 readings: a run of
+// two or more of the same ("───" is "ÄÄÄ"), of three or more ("┌──" is "ÚÄÄ"), or one of
+// DesenhoSozinho with no letter or digit beside it ("│" is "³"). "ÇÃ" of Windows-1252, "╟├" in
+// DOS 860, is no such run. The flags of their bytes, none where there is none.
+bool SequenciasDeDesenho(QByteArrayView palavra, Sequencias& r) {
+    const LetrasDaPagina &p850 = Pagina850(), &p860 = Pagina860(), &cp1252 = Pagina1252();
+    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(palavra[i]); };
+    const auto caixa = [&](qsizetype i) { return p850.caixa[byte(i)] && p860.caixa[byte(i)]; };
+    bool alguma = false;
+    r.clear();
+    r.resize(palavra.size(), false);
+    for (qsizetype i = 0; i < palavra.size();) {
+        if (!caixa(i)) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i + 1;
+        bool iguais = true;
+        for (; j < palavra.size() && caixa(j); ++j)
+            iguais = iguais && byte(j) == byte(i);
+        const qsizetype n = j - i;
+        const bool sozinho = n == 1 && DesenhoSozinho(byte(i)) &&
+                             (i == 0 || !cp1252.letraOuAlgarismo[byte(i - 1)]) &&
+                             (j == palavra.size() || !cp1252.letraOuAlgarismo[byte(j)]);
+        if (n >= 3 || (n == 2 && iguais) || sozinho) {
+            std::fill(r.begin() + i, r.begin() + j, true);
+            alguma = true;
+        }
+        i = j;
+    }
+    return alguma;
+}
+
 // Whether a word (bytes between blanks) reads in both DOS 850 and DOS 860 as what no DOS text of
 // Portuguese holds in its own page, glued to a letter or a digit of that reading: a drawing
 // (Windows-1252's "Ã", "Á", "Ú", "É", "Â", "Ê", "Í", "º", "°" are drawings in both: "SOLUÇÃO" is
 // "SOLUÃ├O" and "SOLU╟├O", "2º" "2║") or a letter of no word of Portuguese where Windows-1252
 // reads an accented letter of Portuguese ("ação" is "aþÒo" and "aτπo"). A drawing between blanks
 // ("─", "│", "═", which DOS users typed as dashes and separators) tells nothing.
-bool DesenhoColado(QByteArrayView palavra) {
-    const auto colado = [&](const LetrasDaPagina& p) {
-        for (qsizetype i = 0; i < palavra.size(); ++i) {
-            const auto b = static_cast<unsigned char>(palavra[i]);
-            if (!p.desenho[b])
-                continue;
-            if ((i > 0 && p.letraOuAlgarismo[static_cast<unsigned char>(palavra[i - 1])]) ||
-                (i + 1 < palavra.size() && p.letraOuAlgarismo[static_cast<unsigned char>(palavra[i + 1])]))
-                return true;
-        }
-        return false;
-    };
-    return colado(Pagina850()) && colado(Pagina860());
+// One page's part (the drawings in runs or alone as separators, SequenciasDeDesenho, left out).
+bool DesenhoColado(const LetrasDaPagina& p, QByteArrayView palavra, const Sequencias& sequencias) {
+    for (qsizetype i = 0; i < palavra.size(); ++i) {
+        const auto b = static_cast<unsigned char>(palavra[i]);
+        if (!p.desenho[b] || sequencias[i])
+            continue;
+        if ((i > 0 && p.letraOuAlgarismo[static_cast<unsigned char>(palavra[i - 1])]) ||
+            (i + 1 < palavra.size() && p.letraOuAlgarismo[static_cast<unsigned char>(palavra[i + 1])]))
+            return true;
+    }
+    return false;
 }
 
 // Whether a word (bytes between blanks) holds a no-break space glued to a digit, or before an
@@ -268,7 +337,7 @@ bool EspacoFixoDeEspacar(QByteArrayView palavra) {
 // "ôalto"), or "K", "W", "Y", which Portuguese writes only in names and words of other languages
 // ("MÖLNLYCKE" is "MÍLNLYCKE"), of either case (see the header). "Ã" after a vowel is looked up:
 // "REGIÃO", "UNIÃO", "JOÃO".
-bool FormaDePalavra(QStringView dos) {
+bool FormaDePalavra(QStringView dos, bool estrangeiras = true) {
     static const QString depoisDoTil = QStringLiteral("oeiíszm");
     for (qsizetype k = 0; k < dos.size(); ++k) {
         const QChar c = dos[k].toLower();
@@ -281,7 +350,10 @@ bool FormaDePalavra(QStringView dos) {
             return false;
         if (c == u'à' && k > 0)
             return false;
-        if (c == u'k' || c == u'w' || c == u'y')
+        if (c == u'á' && ((k > 0 && QStringView(u"aeo").contains(antes)) ||
+                          (k + 1 < dos.size() && QStringView(u"aeio").contains(depois))))
+            return false;
+        if (estrangeiras && (c == u'k' || c == u'w' || c == u'y'))
             return false;
         if (c == u'õ' && depois != u'e')
             return false;
@@ -289,6 +361,73 @@ bool FormaDePalavra(QStringView dos) {
             return false;
     }
     return true;
+}
+
+// Whether a page reads in a word (bytes between blanks) letters of Portuguese, a byte past ASCII
+// among them, where no word of Portuguese holds them ("PEÇA" is "PEÃA" in DOS 850, "etc…"
+// "etcà"; FormaDePalavra without its rule on "K", "W", "Y", which names of DOS text hold).
+bool FormaForaDoPortugues(const LetrasDaPagina& p, QByteArrayView palavra) {
+    for (qsizetype i = 0; i < palavra.size();) {
+        if (!p.letra[static_cast<unsigned char>(palavra[i])]) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        bool alto = false, dePortugues = true;
+        for (; j < palavra.size() && p.letra[static_cast<unsigned char>(palavra[j])]; ++j) {
+            alto = alto || static_cast<unsigned char>(palavra[j]) >= 0x80;
+            dePortugues = dePortugues && p.dePortugues[static_cast<unsigned char>(palavra[j])];
+        }
+        if (alto && dePortugues && j - i >= kLetrasDaPalavraDos &&
+            !FormaDePalavra(NaPagina(*p.pagina, palavra.sliced(i, j - i)), false))
+            return true;
+        i = j;
+    }
+    return false;
+}
+
+// Whether a word (bytes between blanks) is Windows-1252's by its bytes: both DOS readings hold
+// what no DOS text of Portuguese holds (a drawing glued to a letter or a digit, letters where no
+// word of Portuguese holds them), or it holds a no-break space as a web page's blank.
+bool DoWindows1252PorSeusBytes(QByteArrayView palavra, const Sequencias& sequencias) {
+    const auto semPortugues = [&](const LetrasDaPagina& p) {
+        return DesenhoColado(p, palavra, sequencias) || FormaForaDoPortugues(p, palavra);
+    };
+    return (semPortugues(Pagina850()) && semPortugues(Pagina860())) || EspacoFixoDeEspacar(palavra);
+}
+
+// Whether the bytes [de, ate) of a text, a word in a DOS reading `dos`, tell DOS text on their
+// own where that reading is a word of Portuguese: their Windows-1252 reading holds what no word
+// holds, a sign inside the word ("term“metro", "SA–DE", "P™E"), "µ" ("µLCOOL"), or a no-break
+// space between small letters where DOS's "á" may stand ("c" and one and "psula", "Di" and one and
+// "ria"): not after "a", "e", "o" nor before "a", "e", "i", "o", as no word of Portuguese writes
+// "á" there and a web page's blank stands there in every list ("fita" and one and "adesiva").
+bool DizDosPorSi(QByteArrayView v, qsizetype de, qsizetype ate) {
+    for (qsizetype i = de; i < ate; ++i) {
+        const auto b = static_cast<unsigned char>(v[i]);
+        if (b < 0x80)
+            continue;
+        if (b == 0xA0) {
+            if (i == de || i + 1 == ate)
+                continue;
+            if (AguaNoMeio(comum::UnicodeDeCp1252(static_cast<unsigned char>(v[i - 1])),
+                           comum::UnicodeDeCp1252(static_cast<unsigned char>(v[i + 1]))))
+                return true;
+            continue;
+        }
+        if (b == 0xB5 || !QChar::isLetter(comum::UnicodeDeCp1252(b)))
+            return true;
+    }
+    return false;
+}
+
+// Whether a DOS reading is of one case, as every word the dictionary is asked about
+// (DicionarioPtBr.h): all capitals, all small letters, or a capital and small ones ("ÁGUA",
+// "água", "Água"; not "gazeáestÚril" of "gaze", a no-break space and "estéril").
+bool DeUmaCaixa(QStringView dos) {
+    return std::none_of(dos.begin(), dos.end(), [](QChar c) { return c.isLower(); }) ||
+           std::none_of(dos.begin() + (dos.isEmpty() ? 0 : 1), dos.end(),
+                        [](QChar c) { return c.isUpper(); });
 }
 
 bool Conhece(QStringView w) {
@@ -318,20 +457,33 @@ constexpr qsizetype kPalavrasVistas = 16 * kPalavrasGuardadas;
 struct PesoDaTabela::Candidata {
     QString dos, w1252, w1252Colada;
     Sinal onde; // its first field
+    // Its Windows-1252 word holds, between its letters, what no word holds (a no-break space
+    // between small letters where DOS reads "á" inside a word, a curly quote, a dash, "™", "µ"):
+    // where the DOS reading is a word, the word tells DOS text on its own.
+    bool porSi = false;
 };
+
+namespace {
+// What a word tells, kept for the next fields that hold it.
+constexpr quint8 kDoWindows1252 = 1; // Windows-1252's by its bytes
+constexpr quint8 kLugar = 2;         // holds a place of those only the words would tell
+} // namespace
 
 struct PesoDaTabela::Dados {
     qint64 campos = 0;
     std::optional<Sinal> forte, fraco, lugar;
-    qint64 fracos = 0, lugares = 0;
-    // Distinct words, by a digest of their bytes: those Windows-1252's by their bytes (their DOS
-    // readings hold a drawing or a letter of no word of Portuguese glued inside, or a no-break
-    // space glued to a number), and, kept whole, the others holding a byte past ASCII, which may
-    // be words only in Windows-1252 (the dictionary's, where it must be asked).
-    QSet<std::size_t> coladas, vistas1252;
+    // Distinct words Windows-1252's by their bytes, distinct words holding weak signs, fields
+    // holding places.
+    qint64 coladas = 0, fracos = 0, lugares = 0;
+    // Every distinct word holding a byte past ASCII met (by a digest of its bytes), and what it
+    // told: each is weighed once a table, so a table of many lines of the same words costs a
+    // digest a word.
+    QHash<std::size_t, quint8> palavras;
+    // The words that are not Windows-1252's by their bytes, kept whole: they may be words only
+    // in Windows-1252 (the dictionary's, where it must be asked).
     QList<QByteArray> de1252;
-    // The DOS readings that may be words, each distinct one once, and the words seen (by a
-    // digest of their bytes), candidates or not.
+    // The DOS readings that may be words, each distinct one once (by a digest of their bytes,
+    // where the DOS word stands in them, and the reading).
     QList<Candidata> candidatas;
     QSet<std::size_t> vistas;
     std::optional<std::optional<Sinal>> veredito;
@@ -347,135 +499,146 @@ bool PesoDaTabela::pesa(QByteArrayView v) {
     // A strong sign decided the table.
     if (t.forte)
         return false;
-    bool guarda = false;
-    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(v[i]); };
-    // The words of the field holding a byte past ASCII that are Windows-1252's by their bytes,
-    // [de, ate), and how many hold one.
-    QVarLengthArray<std::pair<qsizetype, qsizetype>, 8> coladas;
-    qsizetype altas = 0;
+    bool guarda = false, lugar = false;
     for (qsizetype i = 0; i < v.size();) {
         while (i < v.size() && Separa(v[i]))
             ++i;
         qsizetype j = i;
         bool alto = false;
         for (; j < v.size() && !Separa(v[j]); ++j)
-            alto = alto || byte(j) >= 0x80;
+            alto = alto || static_cast<unsigned char>(v[j]) >= 0x80;
         if (alto) {
-            ++altas;
-            const QByteArrayView palavra = v.sliced(i, j - i);
-            if (DesenhoColado(palavra) || EspacoFixoDeEspacar(palavra)) {
-                coladas.append({i, j});
-                if (t.coladas.size() < kPalavrasGuardadas)
-                    t.coladas.insert(qHash(palavra));
-            } else if (t.de1252.size() < kPalavrasGuardadas) {
-                const std::size_t h = qHash(palavra);
-                if (!t.vistas1252.contains(h)) {
-                    t.vistas1252.insert(h);
-                    t.de1252.append(palavra.toByteArray());
-                }
+            // What a word tells depends on its bytes alone: a blank or a quote beside it is no
+            // letter, digit or mark any rule asks for.
+            const std::size_t h = qHash(v.sliced(i, j - i));
+            const auto vista = t.palavras.constFind(h);
+            if (vista != t.palavras.cend()) {
+                lugar = lugar || (*vista & kLugar) != 0;
+            } else {
+                const quint8 f = pesaPalavra(v, i, j, campo, guarda);
+                if (t.forte)
+                    return true;
+                if (t.palavras.size() < kPalavrasVistas)
+                    t.palavras.insert(h, f);
+                lugar = lugar || (f & kLugar) != 0;
             }
         }
         i = j;
     }
-    // Every byte past ASCII in such words: no sign, no place and no word of DOS is there.
-    if (altas == coladas.size())
-        return false;
-    const auto colada = [&](qsizetype k) {
-        return std::any_of(coladas.cbegin(), coladas.cend(),
-                           [&](const auto& c) { return k >= c.first && k < c.second; });
-    };
-    const auto sinal = [&](qsizetype i) { return Sinal{campo, PalavraEm(v, i).toByteArray(), v[i]}; };
-    // The signs by the bytes, outside the words Windows-1252's by their bytes.
-    for (qsizetype i = 0; i < v.size(); ++i) {
+    if (lugar)
+        ++t.lugares;
+    return guarda;
+}
+
+quint8 PesoDaTabela::pesaPalavra(QByteArrayView v, qsizetype de, qsizetype ate, qint64 campo, bool& guarda) {
+    Dados& t = *d;
+    const QByteArrayView palavra = v.sliced(de, ate - de);
+    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(v[i]); };
+    const auto sinal = [&](qsizetype i) { return Sinal{campo, palavra.toByteArray(), v[i]}; };
+    Sequencias sequencias;
+    const bool desenhos = SequenciasDeDesenho(palavra, sequencias);
+    if (DoWindows1252PorSeusBytes(palavra, sequencias)) {
+        ++t.coladas;
+        return kDoWindows1252;
+    }
+    // The signs by the bytes: a strong one decides the table; the weak ones (the drawings in runs
+    // or alone among them) weigh once a word.
+    qsizetype fraco = -1;
+    for (qsizetype i = de; i < ate; ++i) {
         if (byte(i) < 0x80)
             continue;
-        const Forca f = ForcaDoSinal(v, i);
-        if (f == Forca::Nenhuma || colada(i))
-            continue;
+        const Forca f = desenhos && sequencias[i - de] ? Forca::Fraca : ForcaDoSinal(v, i);
         if (f == Forca::Forte) {
             t.forte = sinal(i);
-            return true;
+            guarda = true;
+            return 0;
         }
+        if (f == Forca::Fraca && fraco < 0)
+            fraco = i;
+    }
+    if (fraco >= 0) {
+        ++t.fracos;
         if (!t.fraco) {
-            t.fraco = sinal(i);
+            t.fraco = sinal(fraco);
             guarda = true;
         }
-        ++t.fracos;
     }
+    if (t.de1252.size() < kPalavrasGuardadas)
+        t.de1252.append(palavra.toByteArray());
+    quint8 r = 0;
     // The places of the bytes only the words would tell, weighed without the dictionary: "–"
     // between two letters (DOS 860's "Ú": "SA–DE"), a curly quote or a no-break space between
     // two small letters (DOS's "ô", DOS 860's "õ": "term“metro"; DOS's "á": "c" and one and
     // "psula"). ("Ç" between a vowel and "O", DOS 850's "Ã" of
     // "REGIÃO", is no such place: Windows-1252 tables write it in many lines, "SERVIÇO", "AÇO".)
-    for (qsizetype i = 1; i + 1 < v.size(); ++i) {
+    for (qsizetype i = de + 1; i + 1 < ate; ++i) {
         const auto b = byte(i);
-        if ((b != 0x96 && b != 0x93 && b != 0x94 && b != 0xA0) || colada(i))
+        if (b != 0x96 && b != 0x93 && b != 0x94 && b != 0xA0)
             continue;
         const char32_t a = comum::UnicodeDeCp1252(byte(i - 1)), p = comum::UnicodeDeCp1252(byte(i + 1));
-        if (b == 0x96 ? QChar::isLetter(a) && QChar::isLetter(p) : QChar::isLower(a) && QChar::isLower(p)) {
+        if (b == 0x96   ? QChar::isLetter(a) && QChar::isLetter(p)
+            : b == 0xA0 ? AguaNoMeio(a, p)
+                        : QChar::isLower(a) && QChar::isLower(p)) {
+            r |= kLugar;
             if (!t.lugar) {
                 t.lugar = sinal(i);
                 guarda = true;
             }
-            ++t.lugares;
             break;
         }
     }
-    // The words the dictionary may know in a DOS reading, outside the words Windows-1252's by
-    // their bytes (see the header).
+    // The words the dictionary may know in a DOS reading (see the header).
     const LetrasDaPagina& cp1252 = Pagina1252();
     constexpr unsigned char kEspacoFixo = 0xA0; // a blank in Windows-1252, "á" in DOS
-    const auto em1252 = [&](qsizetype de, qsizetype ate) {
-        return DeCp1252(v.sliced(de, ate - de).toByteArray());
-    };
+    const auto em1252 = [&](qsizetype a, qsizetype b) { return DeCp1252(v.sliced(a, b - a).toByteArray()); };
     for (const LetrasDaPagina* pagina : {&Pagina850(), &Pagina860()}) {
-        for (qsizetype i = 0; i < v.size();) {
+        for (qsizetype i = de; i < ate;) {
             if (!pagina->letra[byte(i)]) {
                 ++i;
                 continue;
             }
             qsizetype j = i, alto = -1;
             bool dePortugues = true;
-            for (; j < v.size() && pagina->letra[byte(j)]; ++j) {
+            for (; j < ate && pagina->letra[byte(j)]; ++j) {
                 if (alto < 0 && byte(j) >= 0x80)
                     alto = j;
                 dePortugues = dePortugues && pagina->dePortugues[byte(j)];
             }
-            if (alto >= 0 && j - i >= kLetrasDaPalavraDos && dePortugues && !colada(alto)) {
+            if (alto >= 0 && j - i >= kLetrasDaPalavraDos && dePortugues &&
+                t.candidatas.size() < kPalavrasGuardadas) {
                 // The Windows-1252 word: those bytes without the no-break spaces at their ends,
                 // with the letters glued to them where there is none; a sign or a no-break space
                 // inside makes it no word.
-                qsizetype de = i, ate = j;
-                while (de < ate && byte(de) == kEspacoFixo)
-                    ++de;
-                while (ate > de && byte(ate - 1) == kEspacoFixo)
-                    --ate;
-                qsizetype antes = de, depois = ate;
-                if (de == i)
-                    while (antes > 0 && cp1252.letra[byte(antes - 1)])
+                qsizetype a = i, b = j;
+                while (a < b && byte(a) == kEspacoFixo)
+                    ++a;
+                while (b > a && byte(b - 1) == kEspacoFixo)
+                    --b;
+                qsizetype antes = a, depois = b;
+                if (a == i)
+                    while (antes > de && cp1252.letra[byte(antes - 1)])
                         --antes;
-                if (ate == j)
-                    while (depois < v.size() && cp1252.letra[byte(depois)])
+                if (b == j)
+                    while (depois < ate && cp1252.letra[byte(depois)])
                         ++depois;
-                // Each distinct word is made text once: by its bytes, the page and where the
-                // DOS word stands in them.
-                const std::size_t chave = qHashMulti(0, v.sliced(antes, depois - antes),
-                                                     pagina == &Pagina850(), i - antes, j - antes);
-                if (t.candidatas.size() < kPalavrasGuardadas && !t.vistas.contains(chave)) {
+                QString dos = NaPagina(*pagina->pagina, v.sliced(i, j - i));
+                // Each distinct reading once: the same bytes read alike in both pages ("á" is a
+                // no-break space in both) are one word.
+                const std::size_t chave =
+                    qHashMulti(0, v.sliced(antes, depois - antes), i - antes, j - antes, dos);
+                if (!t.vistas.contains(chave) && DeUmaCaixa(dos) && FormaDePalavra(dos)) {
                     if (t.vistas.size() < kPalavrasVistas)
                         t.vistas.insert(chave);
-                    QString dos = NaPagina(*pagina->pagina, v.sliced(i, j - i));
-                    if (FormaDePalavra(dos)) {
-                        t.candidatas.append(
-                            {std::move(dos), em1252(de, ate), em1252(antes, depois), sinal(alto)});
-                        guarda = true;
-                    }
+                    const bool porSi = DizDosPorSi(v, a, b);
+                    t.candidatas.append(
+                        {std::move(dos), em1252(a, b), em1252(antes, depois), sinal(alto), porSi});
+                    guarda = true;
                 }
             }
             i = j;
         }
     }
-    return guarda;
+    return r;
 }
 
 std::optional<PesoDaTabela::Sinal> PesoDaTabela::sinal() {
@@ -485,14 +648,36 @@ std::optional<PesoDaTabela::Sinal> PesoDaTabela::sinal() {
     const auto decide = [&]() -> std::optional<Sinal> {
         if (t.forte)
             return t.forte;
-        // What the bytes tell of Windows-1252: the words whose DOS readings hold drawings glued
-        // inside. Where they outnumber all that may tell of DOS, no word is looked up.
-        const qint64 colada = t.coladas.size();
-        const qint64 candidatas = t.candidatas.size();
         const bool lugares = t.lugares >= kCamposDosLugares;
-        if (t.fracos == 0 && candidatas == 0 && !lugares)
+        if (t.fracos == 0 && t.candidatas.isEmpty() && !lugares)
             return std::nullopt;
-        if (colada >= t.fracos + candidatas + (lugares ? t.lugares : 0))
+        const auto dos = [](const Candidata& c) {
+            return Conhece(c.dos) && !Conhece(c.w1252) && !Conhece(c.w1252Colada);
+        };
+        // A word that tells DOS text on its own refuses the table, whatever the rest says: the
+        // rest of the table is of another source.
+        std::optional<Sinal> porSi;
+        qint64 outras = 0;
+        for (const Candidata& c : std::as_const(t.candidatas)) {
+            if (!c.porSi) {
+                ++outras;
+                continue;
+            }
+            if ((!porSi || c.onde.campo < porSi->campo) && dos(c))
+                porSi = c.onde;
+        }
+        if (porSi)
+            return porSi;
+        // What the bytes tell of Windows-1252: the words Windows-1252's by their bytes. Where they
+        // are as many as all that may tell of DOS, no word is looked up. The places weigh only
+        // without the dictionary: here, where its files are not there at all (asking whether it
+        // loads would load it).
+        const bool semDicionario =
+            !QFileInfo::exists(leitor_linhas::DicionarioPtBr() + QStringLiteral(".dic")) ||
+            !QFileInfo::exists(leitor_linhas::DicionarioPtBr() + QStringLiteral(".aff")) ||
+            (leitor_linhas::DicionarioPedido() && !leitor_linhas::DicionarioInstalado());
+        const qint64 colada = t.coladas;
+        if (colada >= t.fracos + outras + (lugares && semDicionario ? t.lugares : 0))
             return std::nullopt;
         // The first of what tells of DOS, in the table's order.
         std::optional<Sinal> primeiro;
@@ -501,30 +686,30 @@ std::optional<PesoDaTabela::Sinal> PesoDaTabela::sinal() {
                 primeiro = s;
         };
         nota(t.fraco);
-        qint64 dos = t.fracos;
+        qint64 dosContados = t.fracos;
         // The dictionary loads where a word must be weighed: a word of letters of Portuguese of
         // one case (DicionarioPtBr.h).
         QSet<QString> contadas;
         for (const Candidata& c : std::as_const(t.candidatas))
-            if (!contadas.contains(c.dos) && Conhece(c.dos) && !Conhece(c.w1252) && !Conhece(c.w1252Colada)) {
+            if (!contadas.contains(c.dos) && dos(c)) {
                 contadas.insert(c.dos);
-                ++dos;
+                ++dosContados;
                 nota(c.onde);
             }
         // Without it, the places of the bytes only the words would tell, where many fields hold
         // them.
         const bool lugaresContam = lugares && !leitor_linhas::DicionarioInstalado();
         if (lugaresContam) {
-            dos += t.lugares;
+            dosContados += t.lugares;
             nota(t.lugar);
         }
-        if (dos == 0)
+        if (dosContados == 0)
             return std::nullopt;
-        // What tells of Windows-1252: the words whose DOS readings hold drawings glued inside, and
-        // the words only Windows-1252 reads, as many as it takes to outweigh what tells of DOS.
+        // What tells of Windows-1252: the words Windows-1252's by their bytes, and the words only
+        // Windows-1252 reads, as many as it takes to outweigh what tells of DOS.
         qint64 de1252 = colada;
         const LetrasDaPagina& cp1252 = Pagina1252();
-        for (auto p = t.de1252.cbegin(); de1252 <= dos && p != t.de1252.cend(); ++p) {
+        for (auto p = t.de1252.cbegin(); de1252 <= dosContados && p != t.de1252.cend(); ++p) {
             // The word without the signs at its ends.
             qsizetype de = 0, ate = p->size();
             while (de < ate && !cp1252.letra[static_cast<unsigned char>(p->at(de))])
@@ -544,9 +729,9 @@ std::optional<PesoDaTabela::Sinal> PesoDaTabela::sinal() {
         // decide: the words Windows-1252's by their bytes, as many as the weak signs and the
         // places, say Windows-1252; else the table is refused, as a table stored changed is
         // worse than a refusal.
-        if (de1252 > dos)
+        if (de1252 > dosContados)
             return std::nullopt;
-        if (de1252 == dos && colada >= t.fracos + (lugaresContam ? t.lugares : 0))
+        if (de1252 == dosContados && colada >= t.fracos + (lugaresContam ? t.lugares : 0))
             return std::nullopt;
         return primeiro;
     };

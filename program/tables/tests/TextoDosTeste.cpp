@@ -638,6 +638,149 @@ TEST_F(TextoDosNasImportacoes, TabelaWindows1252NaoPedeODicionario) {
     }
 }
 
+// A Windows-1252 price list of thirty lines, each fitting every import's description.
+QStringList ListaDoWindows1252() {
+    return {"SORO FISIOLÓGICO",
+            "SERINGA DESCARTÁVEL",
+            "GAZE ESTÉRIL",
+            "AGULHA 25X7",
+            "EQUIPO MACROGOTAS",
+            "LUVA PROCEDIMENTO",
+            "CATETER VENOSO",
+            "ÁGUA DESTILADA",
+            "SOLUÇÃO GLICOSADA",
+            "INJEÇÃO IM",
+            "CÁPSULA 500MG",
+            "COMPRIMIDO",
+            "ATADURA CREPE",
+            "ESPARADRAPO",
+            "ALGODÃO HIDRÓFILO",
+            "DIPIRONA SÓDICA",
+            "PARACETAMOL GOTAS",
+            "OXIGÊNIO",
+            "SONDA URETRAL Nº 12",
+            "TAXA DE SALA",
+            "CURATIVO SIMPLES",
+            "AVENTAL DESCARTÁVEL",
+            "MÁSCARA CIRÚRGICA",
+            "TOUCA DESCARTÁVEL",
+            "PROPÉ",
+            "ÉTER",
+            "ÁLCOOL 70%",
+            "LÂMINA DE BISTURI",
+            "FIO DE SUTURA",
+            "AMPOLA 10ML"};
+}
+
+// A Windows-1252 list into which a DOS line was pasted (at its start, in its middle, at its end):
+// a table of two sources, no reading of which is right. Where the DOS line tells DOS text on its
+// own (its words are Portuguese in its page, and their Windows-1252 reading holds a sign or a
+// no-break space inside a word: "µLCOOL", "c psula", "Di ria", "Dobr vel", "term“metro",
+// "SA–DE"), the table is refused naming that line, whatever the list's many Windows-1252 words
+// say, in every import. An abbreviation whose Windows-1252 reading is itself plausible ("PORÇ",
+// "Inj" before a no-break space) is stored as written among them.
+TEST_F(TextoDosNasImportacoes, ListaDoWindows1252ComLinhaDoDosRecusada) {
+    const struct {
+        const char* pagina;
+        QString linha;
+    } dos[] = {
+        {"CP850", QStringLiteral("ÁLCOOL ETÍLICO 70%")},   {"CP850", QStringLiteral("cápsula gelatinosa")},
+        {"CP860", QStringLiteral("Diária de Enfermaria")}, {"CP437", QStringLiteral("Dobrável")},
+        {"CP437", QStringLiteral("termômetro digital")},   {"CP860", QStringLiteral("SAÚDE BUCAL")},
+        {"CP850", QStringLiteral("Diária de Enfermaria")}, {"CP860", QStringLiteral("cápsula gelatinosa")},
+    };
+    const QStringList lista = ListaDoWindows1252();
+    QList<Importacao> imps = importacoes();
+    imps << dbf(0x00);
+    QStringList falhas;
+    int casos = 0;
+    for (const auto& d : dos)
+        for (const qsizetype onde : {qsizetype(0), lista.size() / 2, lista.size()}) {
+            QList<QByteArray> bytes;
+            for (const QString& l : lista)
+                bytes << ParaCp1252(l);
+            bytes.insert(onde, EmDos(d.linha, d.pagina).value());
+            for (const Importacao& imp : imps) {
+                ++casos;
+                if (const QString falha = recusadoComoDos(imp, bytes, int(onde) + 1, d.linha, d.pagina);
+                    !falha.isEmpty())
+                    falhas << QStringLiteral("%1 %2 \"%3\" na linha %4: ")
+                                      .arg(QString::fromLatin1(imp.nome), QString::fromLatin1(d.pagina),
+                                           d.linha)
+                                      .arg(onde + 1) +
+                                  falha;
+            }
+        }
+    // The abbreviations, with the dictionary and without it.
+    for (const bool comDicionario : {true, false}) {
+        std::optional<tabelas_verdadeiras::DicionarioEm> semDicionario;
+        if (!comDicionario)
+            semDicionario.emplace(caminho("nenhum/pt_BR"));
+        for (const QString& abreviatura : {QStringLiteral("PORÇ"), QStringLiteral("Inj\u00A0")})
+            for (const qsizetype onde : {qsizetype(0), lista.size() / 2, lista.size()})
+                for (const Importacao& imp : imps) {
+                    QStringList escritas = lista;
+                    escritas.insert(onde, abreviatura);
+                    QList<QByteArray> bytes;
+                    QStringList esperadas;
+                    for (const QString& l : escritas) {
+                        bytes << ParaCp1252(l);
+                        esperadas << ComoGuardada(imp.nome, l);
+                    }
+                    ++casos;
+                    if (const QString falha = gravadoComoEscrito(imp, bytes, esperadas); !falha.isEmpty())
+                        falhas << QStringLiteral("%1 %2 \"%3\" na linha %4: ")
+                                          .arg(QString::fromLatin1(imp.nome),
+                                               comDicionario ? "com dicionário" : "sem dicionário",
+                                               abreviatura)
+                                          .arg(onde + 1) +
+                                      falha;
+                }
+    }
+    EXPECT_EQ(casos, 8 * 3 * 5 + 2 * 2 * 3 * 5);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " falhas; as primeiras:\n"
+                                  << qPrintable(falhas.mid(0, 20).join(u'\n'));
+}
+
+// The common Windows-1252 table decides by its bytes and never asks the dictionary: its only
+// accented words "PEÇA", "SERVIÇO", "etc…" (whose DOS readings "PEÃA", "etcà" are no words of
+// Portuguese, and "SERVIÃO" one reading, counted once), or a web page's no-break spaces between
+// small words ("fita" and one and "adesiva", "kits" and one and "médicos") beside a few words of
+// Windows-1252. The dictionary
+// installed, every import: not loaded, no word looked up.
+TEST_F(TextoDosNasImportacoes, TabelaComumNaoConsultaODicionario) {
+    const QList<QStringList> tabelas = {
+        {"PEÇA", "SERVIÇO", "CURATIVO ETC…", "PEÇA AVULSA", "SERVIÇO DE APOIO", "TAXA ETC…"},
+        {"PEÇA", "SERVIÇO", "etc…", "LENÇOL", "AÇO INOX", "PREÇO FIXO", "CABEÇA"},
+        {"fita\u00A0adesiva", "fita\u00A0crepe", "luva\u00A0de\u00A0látex", "compressa\u00A0de\u00A0gaze",
+         "gaze\u00A0estéril", "SORO FISIOLÓGICO", "SERINGA 10ML"},
+        {"fita\u00A0adesiva", "fita\u00A0microporosa", "algodão\u00A0ortopédico", "luva\u00A0estéril",
+         "Serviço\u00A0de\u00A0apoio"},
+        // No-break spaces between small letters where DOS's "á" may stand, in many fields: they
+        // weigh as places only without the dictionary.
+        {"kits\u00A0médicos", "luvas\u00A0nitrílicas", "sacos\u00A0médicos", "potes\u00A0médicos"},
+    };
+    QList<Importacao> imps = importacoes();
+    imps << dbf(0x00);
+    for (const QStringList& t : tabelas)
+        for (const Importacao& imp : imps) {
+            SCOPED_TRACE(
+                QStringLiteral("%1: %2").arg(QString::fromLatin1(imp.nome), t.join(u'|')).toStdString());
+            // The installed dictionary, not yet asked for.
+            const tabelas_verdadeiras::DicionarioEm dicionario(leitor_linhas::DicionarioPtBr());
+            const std::uint64_t consultadas = leitor_linhas::PalavrasConsultadas();
+            QList<QByteArray> bytes;
+            QStringList esperadas;
+            for (const QString& l : t) {
+                bytes << ParaCp1252(l);
+                esperadas << ComoGuardada(imp.nome, l);
+            }
+            EXPECT_EQ(gravadoComoEscrito(imp, bytes, esperadas), QString());
+            EXPECT_FALSE(leitor_linhas::DicionarioPedido());
+            EXPECT_EQ(leitor_linhas::PalavrasConsultadas(), consultadas);
+        }
+}
+
 // Tables weighed whole, judged by the truth: each written as the clerk wrote it (its lines in
 // UTF-8 here), encoded in a DOS page or in Windows-1252 as the system's converter writes it.
 // DOS text is refused, never stored changed; without the dictionary, where only the words tell
@@ -707,7 +850,40 @@ const QList<TabelaDaGrade>& Grade() {
          {"cápsula mole", "diária de enfermaria", "drágea", "seringa"},
          true,
          0},
+        // Drawings as DOS users typed them between blanks, as separators and frames, and "½",
+        // "³": the only bytes past ASCII of their tables, read in Windows-1252 "ÄÄÄ", "³", "º",
+        // "«", "CMü", where no Windows-1252 text writes them. The bytes refuse them.
+        {"separador em sequência 850", "CP850", {"CONSULTA", "OMEPRAZOL ─── 40MG", "VISITA"}, true, 1},
+        {"separador duplo em sequência 437", "CP437", {"GAZE ═══ PCT"}, true, 0},
+        {"barra sozinha 860", "CP860", {"CONSULTA", "SERINGA │ AMP"}, true, 1},
+        {"barra dupla sozinha 850", "CP850", {"ORDEM ║ 2", "VISITA"}, true, 0},
+        {"traço sozinho 437", "CP437", {"VISITA", "CONSULTA", "KIT ─ 10 UN"}, true, 2},
+        {"moldura 437", "CP437", {"┌── FRASCO ──┐"}, true, 0},
+        {"meio 850", "CP850", {"CONSULTA", "DIPIRONA ½ COMP"}, true, 1},
+        {"meio 860", "CP860", {"DIPIRONA ½ COMP"}, true, 0},
+        {"meio depois de algarismo 437", "CP437", {"DIPIRONA 1½ COMP"}, true, 0},
+        {"cúbico 850", "CP850", {"VOLUME 10 CM³", "VISITA"}, true, 0},
+        {"separadores repetidos 850",
+         "CP850",
+         {"OMEPRAZOL ─── 40MG", "DIPIRONA ─── 1G", "SERINGA ─── 10ML", "GAZE ─── PCT"},
+         true,
+         0},
         // Windows-1252: stored as written.
+        // A weak sign repeated is one word: "ART.5§" twice weighs as once.
+        {"sinal fraco repetido",
+         "CP1252",
+         {"ART.5§ LEI 9.656", "PREÇO € 12,50", "CONSERVAR A 37°C", "µG/ML", "ART.5§ LEI 9.656"}},
+        // The bytes above once among Windows-1252 words: outweighed; "«" opening a quotation.
+        {"barra sozinha entre palavras do Windows-1252",
+         "CP1252",
+         {"SOLUÇÃO ORAL", "CÁPSULA", "INJEÇÃO", "FRASCO ³ 10ML", "ÁGUA DESTILADA"}},
+        {"sequência entre palavras do Windows-1252",
+         "CP1252",
+         {"SOLUÇÃO ORAL", "CÁPSULA", "INJEÇÃO", "ÁGUA DESTILADA", "TAMPA ÄÄ 5"}},
+        {"meio entre palavras do Windows-1252",
+         "CP1252",
+         {"COMPRIMIDO « 1", "SOLUÇÃO ORAL", "CÁPSULA", "INJEÇÃO", "ÁGUA DESTILADA"}},
+        {"aspas angulares", "CP1252", {"«generico» 10MG", "FRASCO"}},
         {"PORÇ entre palavras do Windows-1252",
          "CP1252",
          {"CÁPSULA", "AMPOLA", "COMPRIMIDO", "DRÁGEA", "PORÇ", "SACHÊ", "FRASCO", "BISNAGA", "SOLUÇÃO ORAL"}},
@@ -860,6 +1036,9 @@ TEST_F(TextoDosNasImportacoes, UmaPalavraNaoDecideContraMuitas) {
         // Neither side outweighs the other: the bytes decide, one word Windows-1252's by its
         // bytes against one weak sign.
         EXPECT_FALSE(sinal({ParaCp1252(QStringLiteral("SOLUÇÃO")), ParaCp1252(QStringLiteral("ART.5§"))}));
+        // The same weak sign in many lines is one word.
+        EXPECT_FALSE(sinal({ParaCp1252(QStringLiteral("SOLUÇÃO")), ParaCp1252(QStringLiteral("ART.5§")),
+                            ParaCp1252(QStringLiteral("ART.5§")), ParaCp1252(QStringLiteral("ART.5§"))}));
         EXPECT_TRUE(sinal({ParaCp1252(QStringLiteral("SOLUÇÃO")), ParaCp1252(QStringLiteral("ART.5§")),
                            ParaCp1252(QStringLiteral("1§ DIA"))})
                         .has_value());
