@@ -323,10 +323,12 @@ TEST_F(TabelasDeDuasFontes, Windows1252ComSinalFracoRepetidoGravadaComoEscrita) 
         Tabela t;
         for (const QString& l : lista)
             t << Linha{Origem::Windows1252, l};
-        casos << Caso{QStringLiteral("lista com \"%1\" duas vezes: %2").arg(art, lista.join(u'|')),
-                      t,
-                      {std::begin(kTexto), std::end(kTexto)},
-                      true};
+        // The units' files carry no "€" (their archive's separator): those lists skip them.
+        QList<Importacao> importacoes(std::begin(kTexto), std::end(kTexto));
+        if (lista.join(QString()).contains(u'€'))
+            importacoes.removeAll(Importacao::Unidades);
+        casos << Caso{QStringLiteral("lista com \"%1\" duas vezes: %2").arg(art, lista.join(u'|')), t,
+                      importacoes, true};
     }
     EXPECT_TRUE(SemFalhas(julgaTodos(casos)));
 }
@@ -336,8 +338,11 @@ TEST_F(TabelasDeDuasFontes, Windows1252ComSinalFracoRepetidoGravadaComoEscrita) 
 // export) joining "fita adesiva" by a no-break space, as a web page leaves it: stored as written,
 // the dictionary neither loaded nor asked a word (the installed one, not yet asked for, before
 // each import).
-// Where each distinct "Ç" before "O" counts as two DOS words, or a no-break space between small
-// letters as a place with the dictionary installed, each of them loads it.
+// Where a no-break space between small letters counts as a place with the dictionary installed,
+// the expense table loads it (four such fields outweigh its four words Windows-1252's by their
+// bytes). The units table holds no word Windows-1252's by its bytes, and "SERVIÇO" is DOS 850's
+// "SERVIÃO" as DOS "REGIÃO" is "REGIÇO": a rule where that one DOS reading outweighs the table
+// loads it.
 TEST_F(TabelasDeDuasFontes, Windows1252QueOsBytesDecidemNaoCarregaODicionario) {
     const Tabela unidades = {
         {Origem::Windows1252, "PEÇA", "PC"},       {Origem::Windows1252, "SERVIÇO", "SERV"},
