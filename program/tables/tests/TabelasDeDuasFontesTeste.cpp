@@ -339,7 +339,7 @@ TEST_F(TabelasDeDuasFontes, Windows1252ComSinalFracoRepetidoGravadaComoEscrita) 
 // the dictionary neither loaded nor asked a word (the installed one, not yet asked for, before
 // each import).
 // Where a no-break space between small letters counts as a place with the dictionary installed,
-// the expense table loads it (four such fields outweigh its four words Windows-1252's by their
+// the expense table loads it (five such fields outweigh its three words Windows-1252's by their
 // bytes). The units table holds no word Windows-1252's by its bytes, and "SERVIÇO" is DOS 850's
 // "SERVIÃO" as DOS "REGIÃO" is "REGIÇO": a rule where that one DOS reading outweighs the table
 // loads it.
@@ -350,7 +350,7 @@ TEST_F(TabelasDeDuasFontes, Windows1252QueOsBytesDecidemNaoCarregaODicionario) {
         {Origem::Windows1252, "AMPOLA", "AMP"},    {Origem::Windows1252, "OUTROS etc…", "OUT"},
         {Origem::Windows1252, "COMPRIMIDO", "CP"}, {Origem::Windows1252, "MILILITRO", "ML"},
     };
-    // "fita adesiva" glued in four lines, among words Windows-1252's by their bytes.
+    // "fita adesiva" glued in five lines, among three words Windows-1252's by their bytes.
     const Tabela fita = {
         {Origem::Windows1252, "Curativo com fita\u00A0adesiva"},
         {Origem::Windows1252, "Esparadrapo impermeável 10cm"},
@@ -359,7 +359,7 @@ TEST_F(TabelasDeDuasFontes, Windows1252QueOsBytesDecidemNaoCarregaODicionario) {
         {Origem::Windows1252, "Kit fita\u00A0adesiva e gaze"},
         {Origem::Windows1252, "Tira hipoalergênica"},
         {Origem::Windows1252, "Tira de fita\u00A0adesiva"},
-        {Origem::Windows1252, "Luva nitrílica"},
+        {Origem::Windows1252, "Meia fita\u00A0adesiva"},
         {Origem::Windows1252, "Atadura de crepe 15cm"},
     };
     const QList<std::pair<Tabela, QList<Importacao>>> casos = {
