@@ -2111,6 +2111,52 @@ TEST_F(Leitor, LetraDeOutraEscritaAntesDeEspacoFixoSegueOsBytesDoArquivo) {
     EXPECT_EQ(casos, 2 * 5 * 3 * 3 * 7);
 }
 
+// A line that says UTF-8 by its own bytes ("µG", "Nº", "ÁGUA", "médico", "37°C" in UTF-8) and
+// also holds "×" or an accented capital glued to a word before a no-break space, in Windows-1252
+// bytes (a pair UTF-8 reads as a letter of another script: "נ", "ɠ", "Ӡ", "ڠ"), beside another
+// line's Windows-1252 bytes, before it or after it. Such a pair follows a byte that is no UTF-8
+// in another line only where nothing in its own line says UTF-8: this line is halves of two
+// sources, and no reading of the file is right. Refused naming that line, with the dictionary
+// and without it; never read in Windows-1252, which stores its UTF-8 text changed ("µG" as
+// "ÂµG"). The last row's line is undecided by a pair of its own too ("MANHÃ" in UTF-8).
+// (Where the pair's line counts as undecided only by such pairs though it says UTF-8, every row
+// but the last is read in Windows-1252.)
+TEST_F(Leitor, LinhaUtf8ComLetraDeOutraEscritaAntesDeEspacoFixoNaoSegueOutraLinha) {
+    const QString nbsp(QChar(0x00A0));
+    const struct {
+        QString utf8;   // the line's part written in UTF-8
+        QString cp1252; // its part written in Windows-1252: the pair before a no-break space
+    } casos[] = {
+        {"FRASCO 10 µG", "SAPATILHA PROPÉ" + nbsp + "DESCARTAVEL"},
+        {"SONDA Nº 12", "GAZE 7,5CM×" + nbsp + "7,5CM"},
+        {"ÁGUA DESTILADA", "TALCO EM PÓ" + nbsp},
+        {"médico plantonista", "SUTURA ATÉ" + nbsp + "5 CM"},
+        {"ESTUFA 37°C", "ARMARIO BAÚ" + nbsp + "GRANDE"},
+        {"CAFÉ DA MANHÃ", "AGULHA 40MM×" + nbsp + "12MM"},
+    };
+    const QByteArray outra = ParaCp1252(QStringLiteral("SERINGA DESCARTÁVEL 10 ML"));
+    for (const bool comDicionario : {true, false}) {
+        const DicionarioEm dicionario(comDicionario ? leitor_linhas::DicionarioPtBr()
+                                                    : caminho("nenhum/pt_BR"));
+        for (const auto& c : casos)
+            for (const bool outraAntes : {true, false}) {
+                const QByteArray mista = c.utf8.toUtf8() + " " + ParaCp1252(c.cp1252);
+                const QByteArray bytes =
+                    "CONSULTA\r\n" + (outraAntes ? outra + "\r\n" + mista : mista + "\r\n" + outra) + "\r\n";
+                SCOPED_TRACE(
+                    QByteArray(bytes).replace("\r\n", " | ").toPercentEncoding(" ,.|").toStdString() +
+                    (comDicionario ? " com dicionario" : " sem dicionario"));
+                const QString motivo = recusa(bytes);
+                EXPECT_TRUE(motivo.startsWith(QStringLiteral("linha %1: ").arg(outraAntes ? 3 : 2)))
+                    << qPrintable(motivo);
+                EXPECT_TRUE(
+                    motivo.contains(u"não há como saber se o arquivo está em UTF-8 ou em Windows-1252") ||
+                    motivo.contains(u"mistura as codificações UTF-8 e Windows-1252"))
+                    << qPrintable(motivo);
+            }
+    }
+}
+
 // Realistic tables, drawn from the names a clerk types (medicines and their salts, hospital
 // material, procedures, the capitals and large towns), each of 30 lines, in UTF-8 without the
 // mark and in Windows-1252: every one read as written without a question.

@@ -14,22 +14,15 @@
 // The tables are made from what such tables hold, never from the reader's own lists: each DOS
 // table below holds one kind of DOS text that a narrower rule once let through, and each
 // Windows-1252 one a word or a sign that a DOS reading once outvoted.
-#include "program/core/tests/TabelasVerdadeiras.h"
-#include "program/tables/ImportaBrasindiceDbf.h"
-#include "program/tables/ImportaBrasindiceTexto.h"
-#include "program/tables/ImportaTabelas.h"
-#include "program/tables/ImportaUnidades.h"
-#include "program/tables/tests/ApoioTabelas.h"
-#include "program/tables/tests/EscritorDbf.h"
-#include "program/tables/tests/PaginaDoSistema.h"
-
-#include <QDir>
+#include "program/tables/tests/ImportacoesReais.h"
 
 #include <functional>
 #include <utility>
 
 namespace zub::teste {
 namespace tabelas_realistas {
+
+using namespace importacoes_reais;
 
 // A line as the clerk typed it: its text and, where the table has a second column (the
 // presentation of a Brasíndice medicine, the abbreviation of a unit), that one.
@@ -40,79 +33,6 @@ struct Linha {
 };
 using Tabela = QList<Linha>;
 
-// Where a table comes from: a DOS program (its page as the system's converter names it) or a
-// Windows program.
-enum class Origem { Dos850, Dos860, Dos437, Windows1252 };
-
-const char* PaginaDe(Origem o) {
-    switch (o) {
-    case Origem::Dos850:
-        return "CP850";
-    case Origem::Dos860:
-        return "CP860";
-    case Origem::Dos437:
-        return "CP437";
-    case Origem::Windows1252:
-        return "CP1252";
-    }
-    return "";
-}
-
-// The text as its program saved it, character by character: the bytes, and the text they stand
-// for (a DOS program of a page without a letter writes "?" in its place: DOS 437 "SOLUÇ?O").
-struct Salvo {
-    QByteArray bytes;
-    QString verdade;
-};
-Salvo Salva(const QString& texto, Origem origem) {
-    Salvo s;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QString c = texto.mid(i, 1);
-        if (origem == Origem::Windows1252) {
-            EXPECT_TRUE(tabelas_verdadeiras::CabeEmCp1252(c)) << qPrintable(texto);
-            s.bytes += ParaCp1252(c);
-            s.verdade += c;
-        } else if (const auto b = NaPagina(c, PaginaDe(origem))) {
-            s.bytes += *b;
-            s.verdade += c;
-        } else {
-            s.bytes += '?';
-            s.verdade += u'?';
-        }
-    }
-    return s;
-}
-
-// The imports a table goes through.
-enum class Importacao { Despesas, Honorarios, Brasindice, Unidades, DbaseDespesas };
-constexpr Importacao kImportacoes[] = {Importacao::Despesas, Importacao::Honorarios, Importacao::Brasindice,
-                                       Importacao::Unidades, Importacao::DbaseDespesas};
-
-QString NomeDe(Importacao i) {
-    static const QStringList nomes = {"despesas", "honorários", "Brasíndice", "unidades",
-                                      "dBase de despesas"};
-    return nomes.value(int(i));
-}
-
-// The fields an import stores of a line, as typed: a description (of up to 100 characters, the
-// second column after a blank); a medicine of up to 40 characters and its presentation; a unit of
-// up to 20 characters and its abbreviation of up to 9.
-QStringList CamposDe(Importacao imp, const Linha& l) {
-    const QString sem = l.complemento.isEmpty() ? QStringLiteral("UN") : l.complemento;
-    switch (imp) {
-    case Importacao::Despesas:
-    case Importacao::Honorarios:
-    case Importacao::DbaseDespesas:
-        return {(l.complemento.isEmpty() ? l.texto : l.texto + u' ' + l.complemento).left(100).trimmed()};
-    case Importacao::Brasindice:
-        return {l.texto.left(40).trimmed(),
-                (l.complemento.isEmpty() ? QStringLiteral("CX 10 AMP X 2 ML") : l.complemento).left(60)};
-    case Importacao::Unidades:
-        return {l.texto.left(20).trimmed(), sem.left(9).trimmed()};
-    }
-    return {};
-}
-
 // A table's case: what it is, where it comes from, and its lines.
 struct Caso {
     QString nome;
@@ -120,131 +40,8 @@ struct Caso {
     Tabela tabela;
 };
 
-class TabelasRealistas : public AmbienteTabelas {
+class TabelasRealistas : public ImportacoesReais {
 protected:
-    void SetUp() override {
-        AmbienteTabelas::SetUp();
-        ASSERT_TRUE(QDir().mkpath(caminho("tabelas")));
-        ASSERT_TRUE(QDir().mkpath(caminho("dbf")));
-        escreveBytes("solucoes.txt", "\"1\",\"L\",\"12345\",\"SORO\",\"Z234\",\"FRASCO\",\"\"\r\n");
-        escreveBytes("materiais.txt", "\"2\",\"L\",\"12346\",\"GAZE\",\"Z235\",\"PACOTE\",\"\"\r\n");
-    }
-
-    // Every table the imports touch, emptied but for an old row in the two that keep one.
-    static void Esvazia() {
-        for (const char* t :
-             {"UnidadeMedida", "TabDespesa", "TabHonorario", "AbaMedi", "AbaApre", "AbaPrecSol"})
-            bdPrestador.executa(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
-        bdPrestador.executa("INSERT INTO UnidadeMedida VALUES ('999', 'ANTIGA', 'A')");
-        bdPrestador.executa("INSERT INTO TabDespesa VALUES ('00000701', 'ANTIGA')");
-    }
-    // Every row of the tables the imports touch: a refused import leaves them all as they were.
-    static QString Tudo() {
-        QString r;
-        for (const char* sql :
-             {"SELECT group_concat(CdDespesa || '|' || DsDespesa, char(10)) FROM TabDespesa",
-              "SELECT group_concat(CdHonorario || '|' || DsHonorario, char(10)) FROM TabHonorario",
-              "SELECT group_concat(Med_Codi || '|' || Med_Desc, char(10)) FROM AbaMedi",
-              "SELECT group_concat(Apr_Codi || '|' || Apr_Desc, char(10)) FROM AbaApre",
-              "SELECT group_concat(codigoUnidade || '|' || descricaoUnidade || '|' || abreviacaoUnidade, "
-              "char(10)) FROM UnidadeMedida"})
-            r += texto(QString::fromLatin1(sql)) + u'\n';
-        return r;
-    }
-
-    // The table's lines, each as its fields were saved, written in the file (or files) of the import
-    // and imported: whether the import ended well.
-    // A text file starts with `marca`; the dBase table's header names the page of its `driver` byte.
-    bool importa(Importacao imp, const QList<QList<QByteArray>>& linhas, const QByteArray& marca = {},
-                 quint8 driver = 0x00) {
-        QByteArray b = marca;
-        for (qsizetype i = 0; i < linhas.size(); ++i) {
-            const QList<QByteArray>& c = linhas[i];
-            const QByteArray n = QByteArray::number(i).rightJustified(3, '0');
-            switch (imp) {
-            case Importacao::Despesas:
-            case Importacao::Honorarios:
-                b += QByteArray::number(20000001 + i) + c[0] + "\r\n";
-                break;
-            case Importacao::Brasindice:
-                b += "\"1\",\"L\",\"10" + n + "\",\"" + c[0] + "\",\"B" + n + "\",\"" + c[1] + "\",\"N\"\r\n";
-                break;
-            case Importacao::Unidades:
-                // The column counts characters: UTF-8's bytes are more.
-                b += n + c[0] +
-                     QByteArray(20 - (marca.isEmpty() ? c[0].size() : QString::fromUtf8(c[0]).size()), ' ') +
-                     c[1] + "\r\n";
-                break;
-            case Importacao::DbaseDespesas:
-                break;
-            }
-        }
-        const auto tabelas = [this](const QString& pasta) {
-            return ImportacaoTabelas().executa(caminho(pasta), [](double, const QString&) {
-                return false;
-            }) == ImportacaoBrasindiceDbf::Resultado::Sucesso;
-        };
-        switch (imp) {
-        case Importacao::Despesas:
-        case Importacao::Honorarios: {
-            const bool despesas = imp == Importacao::Despesas;
-            escreveBytes(despesas ? "tabelas/DESPESAA.TXT" : "tabelas/Fhonor.txt", b);
-            escreveBytes(despesas ? "tabelas/Fhonor.txt" : "tabelas/DESPESAA.TXT", "00000999OUTRA\r\n");
-            return tabelas(QStringLiteral("tabelas/"));
-        }
-        case Importacao::Brasindice:
-            return ImportacaoBrasindiceTexto()
-                .executa(escreveBytes("medicamentos.txt", b), caminho("solucoes.txt"),
-                         caminho("materiais.txt"))
-                .startsWith(QStringLiteral("A importação foi concluída"));
-        case Importacao::Unidades:
-            return ImportacaoUnidades().importa(escreveBytes("u.txt", b));
-        case Importacao::DbaseDespesas: {
-            QList<LinhaDbf> registros;
-            for (qsizetype i = 0; i < linhas.size(); ++i)
-                registros << LinhaDbf{{QByteArray::number(20000001 + i), linhas[i][0]}};
-            // A driver byte that names no page (0x00): the text's bytes alone tell how it reads.
-            EscreveDbf(caminho("dbf/fdesp.dbf"), {{"COD_DESP", 8}, {"DESC_DESP", 100}}, registros, driver);
-            EscreveDbf(caminho("dbf/fhonor.dbf"), {{"COD_HON", 8}, {"DESC_HON", 100}},
-                       {{{"00000999", "OUTRA"}}}, 0x00);
-            return tabelas(QStringLiteral("dbf/"));
-        }
-        }
-        return false;
-    }
-
-    // The rows the import stored of the table, each as its fields.
-    static QList<QStringList> Guardadas(Importacao imp) {
-        QList<QStringList> r;
-        const auto le = [&](const char* sql, bool dois = false) {
-            for (const zub::Linha& l : bdPrestador.consulta(QString::fromLatin1(sql)))
-                r << (dois ? QStringList{l.texto(QStringLiteral("a")), l.texto(QStringLiteral("b"))}
-                           : QStringList{l.texto(QStringLiteral("a"))});
-        };
-        switch (imp) {
-        case Importacao::Despesas:
-        case Importacao::DbaseDespesas:
-            le("SELECT DsDespesa AS a FROM TabDespesa WHERE CdDespesa LIKE '2_______' ORDER BY CdDespesa");
-            break;
-        case Importacao::Honorarios:
-            le("SELECT DsHonorario AS a FROM TabHonorario WHERE CdHonorario LIKE '2_______' ORDER BY "
-               "CdHonorario");
-            break;
-        case Importacao::Brasindice:
-            le("SELECT m.Med_Desc AS a, p.Apr_Desc AS b FROM AbaMedi m JOIN AbaApre p ON p.Apr_Codi = 'B' || "
-               "substr(m.Med_Codi, 3) WHERE m.Med_Codi LIKE '10___' ORDER BY m.Med_Codi",
-               true);
-            break;
-        case Importacao::Unidades:
-            le("SELECT descricaoUnidade AS a, abreviacaoUnidade AS b FROM UnidadeMedida WHERE codigoUnidade "
-               "<> "
-               "'999' ORDER BY rowid",
-               true);
-            break;
-        }
-        return r;
-    }
-
     // What is wrong by the truth with the import of the case's table through `imp`: "" where a DOS
     // table was refused with every table as it was, or any table stored exactly as typed (a
     // Windows-1252 one with no question where the dictionary is installed).
@@ -255,7 +52,7 @@ protected:
         for (const Linha& l : caso.tabela) {
             QList<QByteArray> b;
             QStringList v;
-            for (const QString& campo : CamposDe(imp, l)) {
+            for (const QString& campo : CamposDe(imp, l.texto, l.complemento)) {
                 const Salvo s = Salva(campo, caso.origem);
                 b << s.bytes;
                 v << s.verdade;
@@ -263,13 +60,10 @@ protected:
             bytes << b;
             verdade << v;
         }
-        Esvazia();
-        const QString antes = Tudo();
-        dialogos().limpa();
         // The clerk knows the truth: a DOS table is neither of the readings offered.
-        respondeAVerdade(dos ? std::nullopt : std::optional(Codificacao::Cp1252));
-        const bool importou = importa(imp, bytes);
-        dialogos().aoMostrarMensagem = {};
+        QString antes;
+        const bool importou =
+            importaSabendo(imp, bytes, dos ? std::nullopt : std::optional(Codificacao::Cp1252), antes);
         const auto pergunta = perguntaCodificacao();
         const QList<QStringList> guardadas = Guardadas(imp);
         if (!importou) {
@@ -282,15 +76,8 @@ protected:
         if (!dos && pergunta && comDicionario)
             return QStringLiteral("perguntada com o dicionário: ") +
                    QString(pergunta->first).replace(u'\n', u' ');
-        if (guardadas != verdade) {
-            for (qsizetype i = 0; i < verdade.size(); ++i)
-                if (guardadas.value(i) != verdade[i])
-                    return QStringLiteral(
-                               "gravada mudada com sucesso: a linha %1 como \"%2\", escrita \"%3\"")
-                        .arg(i + 1)
-                        .arg(guardadas.value(i).join(u'|'), verdade[i].join(u'|'));
-            return QStringLiteral("gravada com %1 linhas de %2").arg(guardadas.size()).arg(verdade.size());
-        }
+        if (guardadas != verdade)
+            return GravadaMudada(guardadas, verdade);
         return {};
     }
 
