@@ -281,8 +281,10 @@ TEST_F(ContadorEnvio, ReservaSoONumeroDecididoSobreOArquivoQueADecisaoDeixou) {
         if (c.incerto) {
             MarcaContadorIncerto(CausaMarca::NumerosAcima, decidido.dia);
             decidido.incerto = true;
-            decidido.selo = SeloGerenciadorAgora();
         }
+        // The stamp of the file the decision left, given even where it left no mark: only its own mark is
+        // taken on it.
+        decidido.selo = SeloGerenciadorAgora();
         c.depois();
         const QByteArray antes = leArquivo("gerenciador.txt");
         const auto reserva = [&] {
