@@ -1439,11 +1439,10 @@ void EscreveGerenciador() {
         conteudo += (chave + QLatin1Char('=') + ParaArquivo(chave, *GlobalDaChave(chave))).toUtf8() + "\r\n";
     // A file the program's writer did not write last (typed in, emptied, replaced, or none at all)
     // holds a counter the program cannot vouch for: the mark keeps it unsure once this write has
-    // made the file the program's own again. A mark there keeps its cause, unless it counts for one
-    // day only (numbers above, of that day): it could not keep this file unsure on the next, so the
-    // rewrite's own takes its place (it asks, as that one did on its day, for the history read whole).
-    if (!GerenciadorSelado(LeGerenciadorNoDisco()) &&
-        (!MarcaContadorPresente() || !LeMarcaContador().dia.isEmpty()))
+    // made the file the program's own again. A mark there that counts on every day keeps its cause;
+    // one that keeps only some days' numbers above could not keep this file unsure on other days, so
+    // the rewrite's cause is put beside them (MarcaContador: the days stay).
+    if (!GerenciadorSelado(LeGerenciadorNoDisco()) && !LeMarcaContador().geral)
         MarcaContadorIncerto(CausaMarca::Regravacao);
     // Owner-only whatever the file had: it tells where the patients' files are.
     GravaArquivoAtomico(caminhoAplicacao + kGerenciador, conteudo, 0600);

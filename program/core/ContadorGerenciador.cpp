@@ -6,6 +6,8 @@
 #include "program/core/Globais.h"
 
 #include <QCryptographicHash>
+#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -256,45 +258,116 @@ bool ContadorIncerto() {
     return MarcaContadorPresente() || ContadorDeFora();
 }
 
-namespace {
-
-bool DiaDaMarcaValido(const QString& dia) {
-    return dia.size() == 6 && std::all_of(dia.cbegin(), dia.cend(), [](QChar c) {
-               return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-           });
+bool ContadorIncerto(const QString& dia) {
+    return LeMarcaContador().vale(dia) || ContadorDeFora();
 }
 
-// What the mark holds: the line for whoever opens it, as it always was, and its cause on a line of
-// its own; the day a mark of numbers above is about, when it has one, on the line after (and named in
-// the first line: the mark is for that day's transmissions).
-QByteArray ConteudoMarca(CausaMarca causa, const QString& dia = {}) {
-    const bool comDia = causa == CausaMarca::NumerosAcima && !dia.isEmpty();
-    QByteArray c = QByteArrayLiteral("O contador de transmissões será conferido no histórico de arquivos "
-                                     "enviados antes da próxima transmissão");
-    if (comDia)
-        c += (QStringLiteral(" do dia ") + dia.left(2) + QLatin1Char('/') + dia.mid(2, 2) + QLatin1Char('/') +
-              dia.mid(4, 2))
-                 .toUtf8();
-    c += ".\r\n";
+namespace {
+
+// A day as the names write it (ddmmyy) that is a calendar date: the names' years are this century's.
+bool DiaDaMarcaValido(const QString& dia) {
+    if (dia.size() != 6 || !std::all_of(dia.cbegin(), dia.cend(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        }))
+        return false;
+    return QDate(2000 + dia.mid(4, 2).toInt(), dia.mid(2, 2).toInt(), dia.left(2).toInt()).isValid();
+}
+
+QString DiaNaLinha(const QString& dia) {
+    return dia.left(2) + QLatin1Char('/') + dia.mid(2, 2) + QLatin1Char('/') + dia.mid(4, 2);
+}
+
+const char* LinhaDaCausa(CausaMarca causa) {
     switch (causa) {
     case CausaMarca::Desconhecida:
-        break;
+        return "causa=desconhecida\r\n";
     case CausaMarca::Inicio:
-        c += "causa=inicio\r\n";
-        break;
+        return "causa=inicio\r\n";
     case CausaMarca::Regravacao:
-        c += "causa=regravacao\r\n";
-        break;
+        return "causa=regravacao\r\n";
     case CausaMarca::Restauracao:
-        c += "causa=restauracao\r\n";
-        break;
+        return "causa=restauracao\r\n";
     case CausaMarca::NumerosAcima:
-        c += "causa=numeros-acima\r\n";
-        if (comDia)
+        return "causa=numeros-acima\r\n";
+    }
+    return "";
+}
+
+const QByteArray kPrimeiraLinha =
+    QByteArrayLiteral("O contador de transmissões será conferido no histórico de "
+                      "arquivos enviados antes da próxima transmissão");
+
+// What the mark holds, as MarcaContador says: the line for whoever opens it, as it always was (naming
+// the day when the mark is for one day's transmissions alone), then its cause of every day, then its
+// days. A mark of one cause, or of one day, alone is written as the versions before wrote it.
+QByteArray ConteudoMarca(const MarcaContador& m) {
+    QByteArray c = kPrimeiraLinha;
+    if (!m.geral && m.dias.size() == 1)
+        c += (QStringLiteral(" do dia ") + DiaNaLinha(m.dias.front())).toUtf8();
+    c += ".\r\n";
+    // Unknown alone: the first line alone, as the first versions wrote it.
+    if (m.geral && (*m.geral != CausaMarca::Desconhecida || !m.dias.isEmpty()))
+        c += LinhaDaCausa(*m.geral);
+    if (!m.dias.isEmpty()) {
+        c += LinhaDaCausa(CausaMarca::NumerosAcima);
+        for (const QString& dia : m.dias)
             c += "dia=" + dia.toLatin1() + "\r\n";
-        break;
     }
     return c;
+}
+
+// The mark `lido` read as the program writes it, or nothing. `escrita`: when it was last written (the
+// day of an earlier version's mark of numbers above, which names none).
+std::optional<MarcaContador> LeConteudoMarca(const QByteArray& lido, const QDateTime& escrita) {
+    if (!lido.startsWith(kPrimeiraLinha) || !lido.endsWith("\r\n"))
+        return std::nullopt;
+    QList<QByteArray> linhas = lido.chopped(2).split('\n');
+    MarcaContador m;
+    bool acima = false;
+    for (qsizetype k = 1; k < linhas.size(); ++k) {
+        QByteArray linha = linhas[k];
+        if (!linha.endsWith('\r') && k + 1 < linhas.size())
+            return std::nullopt;
+        if (linha.endsWith('\r'))
+            linha.chop(1);
+        if (linha.startsWith("dia=")) {
+            const QString dia = QString::fromLatin1(linha.mid(4));
+            if (!acima || !DiaDaMarcaValido(dia) || m.dias.contains(dia))
+                return std::nullopt;
+            m.dias << dia;
+            continue;
+        }
+        // A cause: the one of every day first, at most one; numbers above after it, once, before its days.
+        std::optional<CausaMarca> causa;
+        for (const CausaMarca c : {CausaMarca::Desconhecida, CausaMarca::Inicio, CausaMarca::Regravacao,
+                                   CausaMarca::Restauracao, CausaMarca::NumerosAcima})
+            if (linha + "\r\n" == LinhaDaCausa(c))
+                causa = c;
+        if (!causa || acima || (*causa != CausaMarca::NumerosAcima && m.geral))
+            return std::nullopt;
+        if (*causa == CausaMarca::NumerosAcima)
+            acima = true;
+        else
+            m.geral = causa;
+    }
+    if (!acima && !m.geral)
+        m.geral = CausaMarca::Desconhecida; // the first line alone
+    // Numbers above without a day: the version before days were kept wrote it so, on the day it is about.
+    if (acima && m.dias.isEmpty() && !m.geral) {
+        if (lido != kPrimeiraLinha + ".\r\n" + LinhaDaCausa(CausaMarca::NumerosAcima) || !escrita.isValid())
+            return std::nullopt;
+        m.dias << escrita.toLocalTime().toString(QStringLiteral("ddMMyy"));
+        return m;
+    }
+    if (acima && m.dias.isEmpty())
+        return std::nullopt;
+    if (ConteudoMarca(m) != lido)
+        return std::nullopt;
+    return m;
+}
+
+void GravaMarca(const MarcaContador& m) {
+    GravaArquivoAtomico(caminhoAplicacao + kMarcaIncerto, ConteudoMarca(m), 0600);
 }
 
 } // namespace
@@ -306,56 +379,59 @@ bool MarcaContadorPresente() {
 }
 
 void MarcaContadorIncerto(CausaMarca causa, const QString& dia) {
-    if (!dia.isEmpty() && (causa != CausaMarca::NumerosAcima || !DiaDaMarcaValido(dia)))
-        LancaErro(erros::NomeArquivoInvalido,
-                  caminhoAplicacao + kMarcaIncerto + QStringLiteral(": dia da marca inválido: ") + dia);
-    GravaArquivoAtomico(caminhoAplicacao + kMarcaIncerto, ConteudoMarca(causa, dia), 0600);
+    const bool doDia = causa == CausaMarca::NumerosAcima;
+    if (doDia != !dia.isEmpty() || (doDia && !DiaDaMarcaValido(dia)))
+        LancaErro(erros::NomeArquivoInvalido, caminhoAplicacao + kMarcaIncerto +
+                                                  QStringLiteral(": dia da marca inválido: «") + dia +
+                                                  QStringLiteral("»"));
+    MarcaContador m = LeMarcaContador();
+    if (doDia) {
+        if (!m.dias.contains(dia))
+            m.dias << dia;
+    } else {
+        m.geral = causa;
+    }
+    GravaMarca(m);
 }
 
 CausaMarca CausaDaMarca() {
-    return LeMarcaContador().causa;
+    return LeMarcaContador().causa();
 }
 
-MarcaLida LeMarcaContador() {
-    // The longest mark the program writes, and one byte more to tell a longer one.
-    constexpr size_t maximo = 512;
+MarcaContador LeMarcaContador() {
     const int fd = ::open(QFile::encodeName(caminhoAplicacao + kMarcaIncerto).constData(),
                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    MarcaContador desconhecida;
+    desconhecida.geral = CausaMarca::Desconhecida;
     if (fd < 0)
-        return {};
+        return errno == ENOENT ? MarcaContador{} : desconhecida;
     QByteArray lido;
+    QDateTime escrita;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        char buf[maximo + 1];
-        size_t n = 0;
-        while (n < sizeof buf) {
-            const ssize_t r = ::read(fd, buf + n, sizeof buf - n);
+        // The longest mark the program reads, and one byte more to tell a longer one.
+        QByteArray buf(MaiorMarcaContador + 1, Qt::Uninitialized);
+        qsizetype n = 0;
+        while (n < buf.size()) {
+            const ssize_t r = ::read(fd, buf.data() + n, size_t(buf.size() - n));
             if (r < 0 && errno == EINTR)
                 continue;
             if (r <= 0) {
                 if (r < 0)
-                    n = sizeof buf;
+                    n = buf.size();
                 break;
             }
-            n += size_t(r);
+            n += r;
         }
-        if (n <= maximo)
-            lido = QByteArray(buf, qsizetype(n));
+        if (n <= MaiorMarcaContador)
+            lido = buf.left(n);
+        escrita =
+            QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
     }
     ::close(fd);
     if (lido.isEmpty())
-        return {};
-    for (const CausaMarca c :
-         {CausaMarca::Inicio, CausaMarca::Regravacao, CausaMarca::Restauracao, CausaMarca::NumerosAcima})
-        if (lido == ConteudoMarca(c))
-            return {c, {}};
-    // A mark of numbers above with its day: the day on its last line, and the whole mark as the program
-    // writes it for that day, byte for byte.
-    static const QRegularExpression comDia(QStringLiteral("\r\ndia=([0-9]{6})\r\n$"));
-    const QRegularExpressionMatch m = comDia.match(QString::fromLatin1(lido));
-    if (m.hasMatch() && lido == ConteudoMarca(CausaMarca::NumerosAcima, m.captured(1)))
-        return {CausaMarca::NumerosAcima, m.captured(1)};
-    return {};
+        return desconhecida;
+    return LeConteudoMarca(lido, escrita).value_or(desconhecida);
 }
 
 void ConfereMarcaContador() {
@@ -384,6 +460,24 @@ void ConfirmaContador() {
         ::fsync(pasta);
         ::close(pasta);
     }
+}
+
+void ConfirmaContadorDoDia(const QString& dia, const QString& fica) {
+    ConfereMarcaContador();
+    MarcaContador m = LeMarcaContador();
+    const MarcaContador antes = m;
+    m.geral.reset();
+    m.dias.removeAll(dia);
+    if (!fica.isEmpty() && !m.dias.contains(fica))
+        m.dias << fica;
+    if (!m.presente()) {
+        ConfirmaContador();
+        return;
+    }
+    // Nothing it answers: the mark is left exactly as it is.
+    if (m.geral == antes.geral && m.dias == antes.dias)
+        return;
+    GravaMarca(m);
 }
 
 } // namespace zub

@@ -103,26 +103,26 @@ EstadoContador LeEstadoContador() {
         e.semMarca = EstadoContador::Causa::VoltaAoInicio;
     e.causa = e.semMarca;
     if (MarcaContadorPresente()) {
+        const MarcaContador m = LeMarcaContador();
         e.causa = EstadoContador::Causa::Marcado;
-        const MarcaLida m = LeMarcaContador();
-        e.marca = m.causa;
-        e.diaMarca = m.dia;
+        // Something in the mark's place that reads as none (gone since) cannot be told from a mark.
+        e.marca = m.presente() ? m.causa() : CausaMarca::Desconhecida;
+        e.diasMarca = m.dias;
     }
     return e;
 }
 
-bool EstadoContador::marcaDeOutroDia(const QString& dia) const {
-    return causa == Causa::Marcado && marca == CausaMarca::NumerosAcima && !diaMarca.isEmpty() &&
-           diaMarca != dia;
-}
-
 EstadoContador EstadoContador::paraODia(const QString& dia) const {
-    if (!marcaDeOutroDia(dia))
+    if (causa != Causa::Marcado || marca != CausaMarca::NumerosAcima || dia.isEmpty())
         return *this;
     EstadoContador e = *this;
+    if (diasMarca.contains(dia)) {
+        e.diasMarca = QStringList{dia};
+        return e;
+    }
     e.causa = semMarca;
     e.marca = CausaMarca::Desconhecida;
-    e.diaMarca.clear();
+    e.diasMarca.clear();
     return e;
 }
 
@@ -147,19 +147,25 @@ QString EstadoContador::porque() const {
         case CausaMarca::Restauracao:
             quando = QStringLiteral("ao restaurar uma cópia de segurança");
             break;
-        case CausaMarca::NumerosAcima:
+        case CausaMarca::NumerosAcima: {
             // Worded from what the mark holds: the turn back to the start and the day turning during a
             // press leave the same mark.
-            quando = diaMarca.isEmpty()
-                         ? QStringLiteral("numa transmissão em que o histórico de arquivos enviados listava, "
-                                          "para o dia dos nomes dela, números acima do que ela usou, e "
-                                          "nenhum deles pode ser usado de novo")
-                         : QStringLiteral("para o dia %1: o histórico de arquivos enviados lido numa "
-                                          "transmissão com nomes desse dia listava, dele, números acima do "
-                                          "que ela usou, e nenhum deles pode ser usado de novo (a marca vale "
-                                          "só até o fim desse dia)")
-                               .arg(DiaDito(diaMarca));
+            QStringList dias;
+            for (const QString& dia : diasMarca)
+                dias << DiaDito(dia);
+            const QString quais = dias.size() > 1
+                                      ? QStringLiteral("os dias ") +
+                                            dias.mid(0, dias.size() - 1).join(QStringLiteral(", ")) +
+                                            QStringLiteral(" e ") + dias.back()
+                                      : QStringLiteral("o dia ") + dias.value(0);
+            quando =
+                QStringLiteral("para %1: o histórico de arquivos enviados lido numa transmissão com nomes "
+                               "desse dia listava, dele, números acima do que ela usou, e nenhum deles "
+                               "pode ser usado de novo (a marca vale só para as transmissões com nomes "
+                               "desse dia)")
+                    .arg(quais);
             break;
+        }
         case CausaMarca::Desconhecida:
             quando = QStringLiteral("para isso ao fazer de novo o arquivo gerenciador.txt, ao restaurar uma "
                                     "cópia de segurança ou ao regravar um gerenciador.txt mudado fora dele");
@@ -194,10 +200,9 @@ DecisaoContador DecideContador(const LidoParaDecidir& l) {
     d.dia = LeNome(qualquerDia, d.primeiro).value_or(ContadorNoNome{}).dia;
     if (d.dia.isEmpty())
         d.dia = l.hoje.toString(QStringLiteral("ddMMyy"));
-    // A mark of another day's numbers above is none of this send's: the counter is as sure as it is
-    // without it, and the mark goes with a decision to send.
+    // A mark that keeps only other days' numbers above is none of this send's: the counter is as sure as
+    // it is without it, and the mark stays as it is.
     d.estado = l.estado.paraODia(d.dia);
-    const bool marcaDeOutroDia = l.estado.marcaDeOutroDia(d.dia);
     const QString& gravado = d.estado.gravado;
     const bool volta = ContadorVoltaAoInicio(gravado);
     const bool incerto = d.estado.incerto();
@@ -325,12 +330,12 @@ DecisaoContador DecideContador(const LidoParaDecidir& l) {
         d.acima = *m;
         d.diaAcima = diaEnvio;
     }
-    // An unsure counter is written back even when it stays, so the file is the program's own again,
-    // and then its mark goes, unless a number above the one decided keeps it unsure; a mark of another
-    // day goes as well.
+    // An unsure counter is written back even when it stays, so the file is the program's own again, and
+    // then what its mark holds for this day goes (the history was read whole: an unsure counter reserves
+    // nothing otherwise); a number above the one decided keeps its day marked again.
     if (anterior != gravado || incerto)
         d.guarda = anterior;
-    d.tiraMarca = (incerto || marcaDeOutroDia) && !d.acima;
+    d.confirma = incerto;
     return sai(DecisaoContador::Saida::Envia);
 }
 
@@ -429,8 +434,8 @@ ConferenciaContador ConferenciaDaDecisao(const DecisaoContador& d) {
         break;
     }
     const QString gravado = d.guarda.value_or(d.estado.gravado);
-    c.decidido =
-        NumeroDecidido{d.estado.gravado, gravado, ProximoContadorNubrixel(gravado), d.acima.has_value()};
+    c.decidido = NumeroDecidido{d.estado.gravado,    gravado, ProximoContadorNubrixel(gravado),
+                                d.acima.has_value(), {},      d.dia};
     // Sure, with a list not whole: the send goes on, and its end box says what was read and what not.
     if (!d.falta.isEmpty()) {
         c.naoConferido = d.falta;
@@ -471,9 +476,9 @@ namespace {
 } // namespace
 
 void ConfereContadorDecidido(const NumeroDecidido& decidido) {
-    const EstadoContador agora = LeEstadoContador();
-    // The decision's own mark, on the file it left: anything else marked or put in its place since is
-    // another's.
+    const EstadoContador agora = LeEstadoContador().paraODia(decidido.dia);
+    // The decision's own mark (the send's day's numbers above, and no cause of every day), on the file it
+    // left: anything else marked or put in its place since is another's.
     const bool marcaDaDecisao = decidido.incerto && agora.causa == EstadoContador::Causa::Marcado &&
                                 agora.marca == CausaMarca::NumerosAcima && !decidido.selo.isEmpty() &&
                                 SeloGerenciadorAgora() == decidido.selo;
@@ -503,21 +508,17 @@ ConfereContadorNoHistorico(const std::function<QStringList(const QString& contad
     const DecisaoContador d = DecideContador(l);
     if (d.saida == DecisaoContador::Saida::Envia && SeloGerenciadorAgora() != selo)
         RecusaContadorMudado(l.estado.gravado, LeEstadoContador().paraODia(d.dia));
-    // A counter kept unsure is marked, for the day the send's names carry, before anything is stored or
-    // sent: a stop after leaves it unsure.
+    // A counter kept unsure is marked, for the day the send's names carry, beside whatever the mark holds,
+    // before anything is stored or sent: a stop after leaves it unsure.
     if (d.acima)
         MarcaContadorIncerto(CausaMarca::NumerosAcima, d.diaAcima);
-    // Stored before the mark goes: a stop in between leaves the counter unsure, never set back.
-    if (d.guarda) {
+    // Stored before the mark goes: a stop in between leaves the counter unsure, never set back. The store
+    // of a file changed outside the program marks that cause (EscreveGerenciador), which this decision,
+    // over a history read whole, answers with the rest of what the mark holds for its day.
+    if (d.guarda)
         GuardaContador(*d.guarda);
-        // The store of a file changed outside the program puts its own mark in place of one day's
-        // (EscreveGerenciador); this decision read the history whole, which answers that cause, and its
-        // own mark stands again.
-        if (d.acima && LeMarcaContador().causa != CausaMarca::NumerosAcima)
-            MarcaContadorIncerto(CausaMarca::NumerosAcima, d.diaAcima);
-    }
-    if (d.tiraMarca)
-        ConfirmaContador();
+    if (d.confirma)
+        ConfirmaContadorDoDia(d.dia, d.acima ? d.diaAcima : QString());
     ConferenciaContador c = ConferenciaDaDecisao(d);
     if (c.decidido && c.decidido->incerto)
         c.decidido->selo = SeloGerenciadorAgora();

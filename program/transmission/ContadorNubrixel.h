@@ -36,27 +36,29 @@ bool ContadorVoltaAoInicio(const QString& contador);
 
 // The counter on disk (ContadorGravado) and whether it is sure, decided here alone: the first cause
 // that holds, in this order (what the file went through first, then what its value is). `Marcado`: the
-// program left its mark (it made "gerenciador.txt" afresh, a backup was restored, or it rewrote a file
-// it found changed outside it), kept until the history confirms the counter; `marca` says which, as
-// the mark recorded it (CausaDaMarca), and the box names that one, or all three when the mark does
-// not tell. `DeFora`: the file on
-// disk is not the one the program's writer wrote last (changed, replaced or put back from outside the
-// program), or its counter line holds no number (ContadorIncerto). `VoltaAoInicio`: a file the program
-// left as it wrote it whose next step goes back to "001" (the names of the turn may be held already).
-// A mark of numbers above (CausaMarca::NumerosAcima) that names its day is about that day's names alone:
-// for a send whose names carry another day it counts for nothing, and the counter is as sure as it is
-// without it (paraODia).
+// program left its mark (it made "gerenciador.txt" afresh, a backup was restored, it rewrote a file it
+// found changed outside it, or a history listed numbers above a send's), kept until the history
+// confirms the counter; `marca` says which, as the mark recorded it (MarcaContador::causa), and the box
+// names that one, or all three when the mark does not tell. `DeFora`: the file on disk is not the one
+// the program's writer wrote last (changed, replaced or put back from outside the program), or its
+// counter line holds no number (ContadorIncerto). `VoltaAoInicio`: a file the program left as it wrote
+// it whose next step goes back to "001" (the names of the turn may be held already).
+// The mark counts by the day a send's names carry, as MarcaContador says (ContadorGerenciador.h): read,
+// the state is the counter for any day; paraODia gives it as a send whose names carry a given day finds
+// it, where a mark that keeps only other days' numbers counts for nothing, and the counter is as sure as
+// it is without it (`semMarca`).
 struct EstadoContador {
     enum class Causa { Nenhuma, VoltaAoInicio, Marcado, DeFora };
     QString gravado;
     Causa causa = Causa::Nenhuma;
-    CausaMarca marca = CausaMarca::Desconhecida; // with `Marcado`
-    QString diaMarca;                            // with `Marcado`: the day the mark names (ddmmyy), if any
+    // With `Marcado`: the mark's cause of every day, or NumerosAcima when it keeps only days' numbers.
+    CausaMarca marca = CausaMarca::Desconhecida;
+    QStringList diasMarca;           // with `Marcado`: the days whose numbers above the mark keeps (ddmmyy)
     Causa semMarca = Causa::Nenhuma; // the cause that holds without the mark (DeFora, VoltaAoInicio)
     bool incerto() const { return causa != Causa::Nenhuma; }
-    // The mark is one of numbers above of a day other than `dia` (the day a send's names carry).
-    bool marcaDeOutroDia(const QString& dia) const;
-    // The counter as a send whose names carry `dia` finds it: a mark of another day's numbers left out.
+    // The counter as a send whose names carry `dia` finds it: a mark that counts on every day stands; one
+    // that keeps `dia`'s numbers stands for that day alone (`diasMarca` is then `dia`); one that keeps only
+    // other days' is left out. With no day (not known), the state as it is.
     EstadoContador paraODia(const QString& dia) const;
     // The file is not as the program's writer left it (marked, or changed from outside): a counter at
     // the turn alone is the program's own.
@@ -83,23 +85,27 @@ std::optional<ContadorNoNome> LeContadorDoNome(const QString& nome);
 // (`gravado`: `lido`, or where the history moved it), and the number the send goes under as the file
 // stores it (`numero`, the step of `gravado`). `incerto`: the decision left the counter unsure (the
 // history lists a number above `numero` for the send's day), its own mark (CausaMarca::NumerosAcima) on
-// the file whose stamp is `selo` (SeloGerenciadorAgora once the decision was stored).
+// the file whose stamp is `selo` (SeloGerenciadorAgora once the decision was stored). `dia`: the day the
+// send's names carry (ddmmyy), by which the mark counts; empty when not known (any mark counts then).
 struct NumeroDecidido {
     NumeroDecidido(QString lido_, QString gravado_, QString numero_, bool incerto_ = false,
-                   QByteArray selo_ = {})
+                   QByteArray selo_ = {}, QString dia_ = {})
         : lido(std::move(lido_)), gravado(std::move(gravado_)), numero(std::move(numero_)), incerto(incerto_),
-          selo(std::move(selo_)) {}
+          selo(std::move(selo_)), dia(std::move(dia_)) {}
     QString lido;
     QString gravado;
     QString numero;
     bool incerto = false;
     QByteArray selo;
+    QString dia;
 };
 
 // The counter file as the press's decision left it (`decidido`): raises zub::Erro (ContadorRecusado) when it
-// holds another counter or is no longer as the program left it (marked, or changed, replaced or put back
-// from outside the program while the history was read), saying what it holds now. The mark the decision
-// itself left (`decidido.incerto`) is taken, on the very file the decision left. A counter at 999 (or
+// holds another counter or is no longer as the program left it (marked for the send's day, or changed,
+// replaced or put back from outside the program while the history was read), saying what it holds now. A
+// mark that keeps only other days' numbers is none of this send's (EstadoContador::paraODia). The mark the
+// decision itself left (`decidido.incerto`: numbers above, of the send's day, and no cause of every day)
+// is taken, on the very file the decision left. A counter at 999 (or
 // the largest) whose file is the one the decision stored is taken: its turn to "001" was decided over the
 // history. Raises as ContadorGravado does.
 void ConfereContadorDecidido(const NumeroDecidido& decidido);
@@ -150,7 +156,9 @@ struct DecisaoContador {
     Saida saida = Saida::Envia;
     QString numero;                // Envia: the number the send goes under (three digits at least)
     std::optional<QString> guarda; // the counter stored before the send; none: the file stays
-    bool tiraMarca = false;        // the mark goes, after `guarda` is stored
+    // The history was read whole over an unsure counter: after `guarda` is stored, what the mark holds for
+    // `dia` goes (its cause of every day and that day's numbers: ConfirmaContadorDoDia); its other days stay.
+    bool confirma = false;
 
     // For the words.
     EstadoContador estado;
@@ -188,8 +196,8 @@ struct DecisaoContador {
 // names of a day that began during the press): the counter is then marked unsure whatever it was, so that
 // the next press whose names carry that day sends nothing before the history is read whole (a sure counter
 // would send on past a part of it, into numbers seen held). A press whose names carry another day finds
-// the counter as sure as it is without that mark (EstadoContador::paraODia), and the mark goes with its
-// decision to send. The server out of reach (no
+// the counter as sure as it is without that mark (EstadoContador::paraODia), sends that day's names as if
+// it were not there, and leaves it as it is. The server out of reach (no
 // connection, or a connection that never answered the first page): nothing goes, whatever the counter. The
 // history answered but not whole (a page after the first failed or the connection was lost, a record without
 // its name, a reply not readable), or its query raised: a sure counter still moves past every number the part
@@ -204,13 +212,13 @@ ConferenciaContador ConferenciaDaDecisao(const DecisaoContador& decisao);
 
 // At every press, before the number is reserved: the counter's state read (its mark checked), the
 // history of sent files read once (what its query raises kept as the reason it went unread), the
-// decision taken (DecideContador), the mark set where it keeps the counter unsure, the counter stored
-// through the one writer of "gerenciador.txt" and then the mark taken away as it says, and the decision
-// worded. A decision to send is taken from the file
-// the press read: when that file changed while the history was read (another file put in its place, or
-// the same one written), nothing is stored, and zub::Erro (ContadorRecusado) says so. `nomes` gives the names
-// the send would carry under a number. Raises zub::Erro when the counter cannot be read or stored
-// (ContadorRecusado: the counter file's or the mark's fault, the clerk's to put right).
+// decision taken (DecideContador), the day of numbers above added to the mark where it keeps the counter
+// unsure, the counter stored through the one writer of "gerenciador.txt" and then what the mark holds for
+// the send's day taken away as it says (any other day's stays), and the decision worded. A decision to send
+// is taken from the file the press read: when that file changed while the history was read (another file put
+// in its place, or the same one written), nothing is stored, and zub::Erro (ContadorRecusado) says so.
+// `nomes` gives the names the send would carry under a number. Raises zub::Erro when the counter cannot be
+// read or stored (ContadorRecusado: the counter file's or the mark's fault, the clerk's to put right).
 ConferenciaContador
 ConfereContadorNoHistorico(const std::function<QStringList(const QString& contador)>& nomes);
 

@@ -32,6 +32,7 @@ NumeroReservado ReservaNumeroEnvio(ListaEnvio lista, const QString& origem, cons
     NumeroReservado n;
     n.m_lido = decidido.lido;
     n.m_anterior = decidido.gravado;
+    n.m_dia = decidido.dia;
     n.m_registro = RegistroDaLista(lista);
     contadorNubrixel = decidido.numero;
     n.m_contador = decidido.numero.rightJustified(3, QLatin1Char('0'));
@@ -167,7 +168,7 @@ QString AvisoAlteradoNaTransmissao(const QString& caminho, bool enviado, bool an
 void LeContadorAgora(NumeroNaoEnviado& n) {
     try {
         n.agora = ContadorGravado();
-        n.incerto = ContadorIncerto();
+        n.incerto = ContadorIncerto(n.dia);
     } catch (const Erro& e) {
         n.agora.reset();
         n.porque = e.descricao();
@@ -477,6 +478,7 @@ FimEnvioNubrixel EnvioNubrixel::envia() {
                 numero.reservado = true;
                 numero.lido = m_numero->lido();
                 numero.gravado = m_numero->anterior();
+                numero.dia = m_numero->dia();
                 marca([&] { numero.devolvido = DevolveNumeroEnvio(*m_numero); });
                 LeContadorAgora(numero);
             }

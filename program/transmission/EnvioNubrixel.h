@@ -33,6 +33,8 @@ public:
     // The counter on disk when the press read it, before its decision.
     const QString& lido() const { return m_lido; }
     const QString& contador() const { return m_contador; }
+    // The day the send's names carry (ddmmyy; empty when the decision did not say), by which the mark counts.
+    const QString& dia() const { return m_dia; }
     RegistroEnvio registro() const { return m_registro; }
     // The billing file's digest the record holds (empty: a documentation send).
     const QByteArray& resumo() const { return m_resumo; }
@@ -47,6 +49,7 @@ private:
     QString m_lido;
     QString m_anterior;
     QString m_contador;
+    QString m_dia;
     RegistroEnvio m_registro = RegistroEnvio::Faturamento;
     QByteArray m_resumo;
     QByteArray m_conteudo;
@@ -77,9 +80,10 @@ struct NumeroNaoEnviado {
     QString gravado;        // where the press's decision left it (past the numbers the history lists)
     std::optional<QString> agora; // the counter on disk now; none: it cannot be read (`porque`)
     QString porque;
-    bool incerto = false; // the counter on disk is unsure now: the history checks it before the next send
+    QString dia;          // the day the send's names carry (ddmmyy), by which the mark counts; empty: any
+    bool incerto = false; // the counter on disk is unsure now for `dia`'s sends: the history checks it first
 };
-// The counter file as it is now, for NumeroNaoEnviado (`agora`, `porque`, `incerto`).
+// The counter file as it is now, for NumeroNaoEnviado (`agora`, `porque`, `incerto` for its day).
 void LeContadorAgora(NumeroNaoEnviado& n);
 // The box of a data file refused before its transfer began (the library's `codigo` and `mensagem`): the
 // failure, that no file was transmitted, where the number stands and what the counter file holds (that

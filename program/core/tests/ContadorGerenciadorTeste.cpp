@@ -2,16 +2,21 @@
 #include "program/core/Caminhos.h"
 #include "program/core/ContadorGerenciador.h"
 #include "program/core/Globais.h"
+#include "program/core/bd/tests/FusoHorario.h"
 #include "program/core/tests/AmbienteCaminhos.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimeZone>
+#include <ctime>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -669,13 +674,33 @@ TEST_F(ContadorGerenciador, MarcaGuardaACausaDeQuemAGravou) {
     QDir(arquivo).removeRecursively();
 }
 
+namespace {
+
+// Sets the modification time of `caminho` to `quando` (local time), as a mark written then has it.
+void DefineEscrita(const QString& caminho, const QDateTime& quando) {
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << caminho.toStdString();
+    ASSERT_TRUE(f.setFileTime(quando, QFileDevice::FileModificationTime)) << caminho.toStdString();
+}
+
+// `n` consecutive days from 01/01/26, as the names write them.
+QStringList DiasSeguidos(int n) {
+    QStringList dias;
+    for (int k = 0; k < n; ++k)
+        dias << QDate(2026, 1, 1).addDays(k).toString("ddMMyy");
+    return dias;
+}
+
+} // namespace
+
 // What stands in the mark's place and is not a mark as the program writes one tells no cause: a mark
 // of an earlier version (its one line), an empty one, other bytes, a cause the program does not write,
 // a known one followed by more, one too long, a FIFO (read without waiting), a link to a mark (never
 // followed), a folder; no mark at all tells none either. Each cause the program writes reads back. A mark
-// of numbers above reads back with the day it names, and one of an earlier version (its cause alone)
-// without a day; a day line the program does not write so (not six digits, twice, before the cause, not
-// the day the first line names, without its line end, after another cause) tells no cause.
+// of numbers above reads back with the days it keeps, beside a cause of every day; one of an earlier
+// version (its cause alone) with the day it was written on. A day line the program does not write so
+// (not six digits, no calendar date, twice, before the cause, not the day the first line names, without
+// its line end, after another cause alone) tells no cause.
 TEST_F(ContadorGerenciador, MarcaQueNaoDizCausaConhecidaEDesconhecida) {
     CarregaCaminhos();
     const QString marca = caminho("contadorNubrixel.incerto");
@@ -688,16 +713,37 @@ TEST_F(ContadorGerenciador, MarcaQueNaoDizCausaConhecidaEDesconhecida) {
     const auto grava = [&](const QByteArray& b) {
         return [&, b] { gravaArquivo("contadorNubrixel.incerto", b); };
     };
+    const auto comDias = [&](const QStringList& dias) {
+        QByteArray b = linha + causa;
+        for (const QString& d : dias)
+            b += "dia=" + d.toLatin1() + "\r\n";
+        return grava(b);
+    };
+    // Within the size the program reads, and past it.
+    const QStringList cabem = DiasSeguidos(600), passam = DiasSeguidos(700);
     const struct {
         const char* nome;
         std::function<void()> planta;
         CausaMarca causa;
-        const char* dia = "";
+        QStringList dias = {};
+        std::optional<CausaMarca> geral = CausaMarca::Desconhecida;
     } casos[] = {
-        {"início", [] { MarcaContadorIncerto(CausaMarca::Inicio); }, CausaMarca::Inicio},
-        {"regravação", [] { MarcaContadorIncerto(CausaMarca::Regravacao); }, CausaMarca::Regravacao},
-        {"restauração", [] { MarcaContadorIncerto(CausaMarca::Restauracao); }, CausaMarca::Restauracao},
-        {"nenhuma", [] {}, CausaMarca::Desconhecida},
+        {"início",
+         [] { MarcaContadorIncerto(CausaMarca::Inicio); },
+         CausaMarca::Inicio,
+         {},
+         CausaMarca::Inicio},
+        {"regravação",
+         [] { MarcaContadorIncerto(CausaMarca::Regravacao); },
+         CausaMarca::Regravacao,
+         {},
+         CausaMarca::Regravacao},
+        {"restauração",
+         [] { MarcaContadorIncerto(CausaMarca::Restauracao); },
+         CausaMarca::Restauracao,
+         {},
+         CausaMarca::Restauracao},
+        {"nenhuma", [] {}, CausaMarca::Desconhecida, {}, std::nullopt},
         {"de uma versão anterior", grava(linha), CausaMarca::Desconhecida},
         {"vazia", grava(""), CausaMarca::Desconhecida},
         {"lixo", grava("\x01\xff\xfe lixo \x00\x00"), CausaMarca::Desconhecida},
@@ -715,25 +761,92 @@ TEST_F(ContadorGerenciador, MarcaQueNaoDizCausaConhecidaEDesconhecida) {
          },
          CausaMarca::Desconhecida},
         {"pasta", [&] { ASSERT_TRUE(QDir().mkpath(marca)); }, CausaMarca::Desconhecida},
-        {"gravada pelo programa", [] { MarcaContadorIncerto(CausaMarca::NumerosAcima, "121226"); },
-         CausaMarca::NumerosAcima, "121226"},
-        {"como o programa a grava", grava(linhaDoDia + causa + "dia=121226\r\n"), CausaMarca::NumerosAcima,
-         "121226"},
-        {"sem dia, de uma versão anterior", grava(linha + causa), CausaMarca::NumerosAcima, ""},
-        {"sem dia, gravada pelo programa", [] { MarcaContadorIncerto(CausaMarca::NumerosAcima); },
-         CausaMarca::NumerosAcima, ""},
-        {"dia de cinco dígitos", grava(linhaDoDia + causa + "dia=12122\r\n"), CausaMarca::Desconhecida, ""},
-        {"dia de sete dígitos", grava(linhaDoDia + causa + "dia=1212260\r\n"), CausaMarca::Desconhecida, ""},
-        {"dia com letras", grava(linhaDoDia + causa + "dia=12dez6\r\n"), CausaMarca::Desconhecida, ""},
+        {"gravada pelo programa",
+         [] { MarcaContadorIncerto(CausaMarca::NumerosAcima, "121226"); },
+         CausaMarca::NumerosAcima,
+         {"121226"},
+         std::nullopt},
+        {"como o programa a grava",
+         grava(linhaDoDia + causa + "dia=121226\r\n"),
+         CausaMarca::NumerosAcima,
+         {"121226"},
+         std::nullopt},
+        {"dois dias, gravada pelo programa",
+         [] {
+             MarcaContadorIncerto(CausaMarca::NumerosAcima, "131226");
+             MarcaContadorIncerto(CausaMarca::NumerosAcima, "121226");
+         },
+         CausaMarca::NumerosAcima,
+         {"131226", "121226"},
+         std::nullopt},
+        {"dois dias",
+         comDias({"121226", "131226"}),
+         CausaMarca::NumerosAcima,
+         {"121226", "131226"},
+         std::nullopt},
+        {"restauração e um dia, gravada pelo programa",
+         [] {
+             MarcaContadorIncerto(CausaMarca::NumerosAcima, "121226");
+             MarcaContadorIncerto(CausaMarca::Restauracao);
+         },
+         CausaMarca::Restauracao,
+         {"121226"},
+         CausaMarca::Restauracao},
+        {"regravação e um dia",
+         grava(linha + "causa=regravacao\r\n" + causa + "dia=121226\r\n"),
+         CausaMarca::Regravacao,
+         {"121226"},
+         CausaMarca::Regravacao},
+        {"desconhecida e um dia",
+         grava(linha + "causa=desconhecida\r\n" + causa + "dia=121226\r\n"),
+         CausaMarca::Desconhecida,
+         {"121226"}},
+        {"seiscentos dias", comDias(cabem), CausaMarca::NumerosAcima, cabem, std::nullopt},
+        {"setecentos dias, longa demais", comDias(passam), CausaMarca::Desconhecida},
+        {"29/02 de um ano bissexto", comDias({"290228"}), CausaMarca::Desconhecida},
+        {"sem dia, de uma versão anterior",
+         [&] {
+             gravaArquivo("contadorNubrixel.incerto", linha + causa);
+             DefineEscrita(marca, QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+         },
+         CausaMarca::NumerosAcima,
+         {"121226"},
+         std::nullopt},
+        {"sem dia, de uma versão anterior, escrita às 23:59",
+         [&] {
+             gravaArquivo("contadorNubrixel.incerto", linha + causa);
+             DefineEscrita(marca, QDateTime(QDate(2026, 12, 12), QTime(23, 59, 30)));
+         },
+         CausaMarca::NumerosAcima,
+         {"121226"},
+         std::nullopt},
+        {"dia de cinco dígitos", grava(linhaDoDia + causa + "dia=12122\r\n"), CausaMarca::Desconhecida},
+        {"dia de sete dígitos", grava(linhaDoDia + causa + "dia=1212260\r\n"), CausaMarca::Desconhecida},
+        {"dia com letras", grava(linhaDoDia + causa + "dia=12dez6\r\n"), CausaMarca::Desconhecida},
+        {"dia que não é data",
+         grava("O contador de transmissões será conferido no histórico de arquivos enviados antes da próxima "
+               "transmissão do dia 99/13/99.\r\n" +
+               causa + "dia=991399\r\n"),
+         CausaMarca::Desconhecida},
+        {"31/02", comDias({"310226"}), CausaMarca::Desconhecida},
+        {"29/02 de um ano que não é bissexto", comDias({"290227"}), CausaMarca::Desconhecida},
+        {"dia 00", comDias({"001226"}), CausaMarca::Desconhecida},
+        {"uma data entre dias que não são", comDias({"121226", "991399"}), CausaMarca::Desconhecida},
         {"dia duas vezes", grava(linhaDoDia + causa + "dia=121226\r\ndia=121226\r\n"),
-         CausaMarca::Desconhecida, ""},
-        {"dia antes da causa", grava(linhaDoDia + "dia=121226\r\n" + causa), CausaMarca::Desconhecida, ""},
-        {"a primeira linha sem o dia", grava(linha + causa + "dia=121226\r\n"), CausaMarca::Desconhecida, ""},
+         CausaMarca::Desconhecida},
+        {"dia antes da causa", grava(linhaDoDia + "dia=121226\r\n" + causa), CausaMarca::Desconhecida},
+        {"a primeira linha sem o dia", grava(linha + causa + "dia=121226\r\n"), CausaMarca::Desconhecida},
         {"outro dia na primeira linha", grava(linhaDoDia + causa + "dia=131226\r\n"),
-         CausaMarca::Desconhecida, ""},
-        {"dia sem o fim da linha", grava(linhaDoDia + causa + "dia=121226"), CausaMarca::Desconhecida, ""},
+         CausaMarca::Desconhecida},
+        {"dia sem o fim da linha", grava(linhaDoDia + causa + "dia=121226"), CausaMarca::Desconhecida},
         {"dia numa restauração", grava(linhaDoDia + "causa=restauracao\r\ndia=121226\r\n"),
-         CausaMarca::Desconhecida, ""},
+         CausaMarca::Desconhecida},
+        {"restauração depois dos dias", grava(linha + causa + "dia=121226\r\ncausa=restauracao\r\n"),
+         CausaMarca::Desconhecida},
+        {"restauração e um dia com o dia na primeira linha",
+         grava(linhaDoDia + "causa=restauracao\r\n" + causa + "dia=121226\r\n"), CausaMarca::Desconhecida},
+        {"números acima duas vezes", grava(linha + causa + "dia=121226\r\n" + causa + "dia=131226\r\n"),
+         CausaMarca::Desconhecida},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -741,61 +854,200 @@ TEST_F(ContadorGerenciador, MarcaQueNaoDizCausaConhecidaEDesconhecida) {
         QFile::remove(marca);
         c.planta();
         EXPECT_EQ(CausaDaMarca(), c.causa);
-        EXPECT_EQ(LeMarcaContador().causa, c.causa);
-        EXPECT_EQ(LeMarcaContador().dia, QString(c.dia));
+        const MarcaContador m = LeMarcaContador();
+        EXPECT_EQ(m.causa(), c.causa);
+        EXPECT_EQ(m.dias, c.dias);
+        EXPECT_EQ(m.geral, c.geral);
         EXPECT_EQ(MarcaContadorPresente(), std::string_view(c.nome) != "nenhuma");
+        EXPECT_EQ(m.presente(), std::string_view(c.nome) != "nenhuma");
     }
     QDir(marca).removeRecursively();
 }
 
+// An earlier version's mark of numbers above (no day line) is of the day it was written on in local time,
+// not in UTC: at 12/12/26 20:00 UTC, the day is 13/12/26 twelve hours east, and 12/12/26 twelve hours west.
+TEST_F(ContadorGerenciador, MarcaSemDiaEDoDiaEmQueFoiEscritaNaHoraLocal) {
+    CarregaCaminhos();
+    const QString marca = caminho("contadorNubrixel.incerto");
+    const QDateTime escrita(QDate(2026, 12, 12), QTime(20, 0), QTimeZone::utc());
+    for (const auto& [tz, dia] : {std::pair{"Etc/GMT-12", "131226"}, std::pair{"Etc/GMT+12", "121226"}}) {
+        SCOPED_TRACE(tz);
+        teste::FusoHorario fuso(tz);
+        gravaArquivo("contadorNubrixel.incerto", "O contador de transmissões será conferido no histórico de "
+                                                 "arquivos enviados antes da próxima transmissão.\r\n"
+                                                 "causa=numeros-acima\r\n");
+        DefineEscrita(marca, escrita);
+        EXPECT_EQ(LeMarcaContador().dias, QStringList{dia});
+    }
+    QFile::remove(marca);
+}
+
 // A mark of numbers above is written with its day as the program reads it back, the first line naming that
-// day's transmissions; only that cause carries a day, and only six digits: anything else is refused and
-// the mark there is left as it was.
+// day's transmissions; a second day is put beside the first, a cause of every day before them, and each
+// is kept when another is marked. Only numbers above carry a day, and only a calendar date; nothing else is
+// written: anything else is refused and the mark there is left as it was.
 TEST_F(ContadorGerenciador, MarcaDeNumerosAcimaGravaSeuDia) {
     CarregaCaminhos();
-    const QByteArray escrita = "O contador de transmissões será conferido no histórico de arquivos enviados "
-                               "antes da próxima transmissão do dia 12/12/26.\r\ncausa=numeros-acima\r\n"
-                               "dia=121226\r\n";
+    const QByteArray linha = "O contador de transmissões será conferido no histórico de arquivos enviados "
+                             "antes da próxima transmissão";
+    const QByteArray escrita = linha + " do dia 12/12/26.\r\ncausa=numeros-acima\r\ndia=121226\r\n";
+    ConfirmaContador(); // the start-up's, of a paths file made afresh
     MarcaContadorIncerto(CausaMarca::NumerosAcima, "121226");
     EXPECT_EQ(leArquivo("contadorNubrixel.incerto"), escrita);
     for (const auto& [causaErrada, dia] :
          {std::pair{CausaMarca::Restauracao, "121226"}, std::pair{CausaMarca::NumerosAcima, "12122"},
-          std::pair{CausaMarca::NumerosAcima, "1212x6"}}) {
+          std::pair{CausaMarca::NumerosAcima, "1212x6"}, std::pair{CausaMarca::NumerosAcima, ""},
+          std::pair{CausaMarca::NumerosAcima, "991399"}, std::pair{CausaMarca::NumerosAcima, "310226"}}) {
         SCOPED_TRACE(dia);
         EXPECT_THROW(MarcaContadorIncerto(causaErrada, dia), Erro);
         EXPECT_EQ(leArquivo("contadorNubrixel.incerto"), escrita) << "the mark there is left as it was";
     }
+    MarcaContadorIncerto(CausaMarca::NumerosAcima, "121226");
+    EXPECT_EQ(leArquivo("contadorNubrixel.incerto"), escrita) << "a day it keeps already";
+    MarcaContadorIncerto(CausaMarca::NumerosAcima, "131226");
+    EXPECT_EQ(leArquivo("contadorNubrixel.incerto"),
+              linha + ".\r\ncausa=numeros-acima\r\ndia=121226\r\ndia=131226\r\n");
+    MarcaContadorIncerto(CausaMarca::Restauracao);
+    EXPECT_EQ(leArquivo("contadorNubrixel.incerto"),
+              linha + ".\r\ncausa=restauracao\r\ncausa=numeros-acima\r\ndia=121226\r\ndia=131226\r\n");
+    MarcaContadorIncerto(CausaMarca::Inicio);
+    EXPECT_EQ(leArquivo("contadorNubrixel.incerto"),
+              linha + ".\r\ncausa=inicio\r\ncausa=numeros-acima\r\ndia=121226\r\ndia=131226\r\n")
+        << "the newer cause of every day stands, the days stay";
+    ConfirmaContador();
+    EXPECT_FALSE(MarcaContadorPresente());
+}
+
+// What a history read whole at a press of day X answers: the mark's cause of every day and X's numbers;
+// every other day stays, and the day whose numbers above that press saw is kept (added). A mark left with
+// nothing goes; one with nothing answered is left exactly as it is (its bytes and when it was written:
+// an earlier version's keeps its day). Whether the counter is unsure for a send of a day: the mark counts
+// for that day, or the file is from outside.
+TEST_F(ContadorGerenciador, HistoricoInteiroDeUmDiaTiraSoOQueEleResponde) {
+    CarregaCaminhos();
+    const QString marca = caminho("contadorNubrixel.incerto");
+    const QByteArray antiga = "O contador de transmissões será conferido no histórico de arquivos enviados "
+                              "antes da próxima transmissão.\r\ncausa=numeros-acima\r\n";
+    const QDateTime quando(QDate(2026, 12, 13), QTime(9, 30));
+    const struct {
+        const char* nome;
+        std::optional<CausaMarca> geral; // the mark before
+        QStringList dias;
+        bool antiga; // an earlier version's, of 13/12/26, in place of `dias`
+        const char* dia;
+        const char* fica;
+        std::optional<CausaMarca> geralDepois;
+        QStringList diasDepois;
+    } casos[] = {
+        {"o dia marcado", {}, {"131226"}, false, "131226", "", {}, {}},
+        {"outro dia", {}, {"131226"}, false, "121226", "", {}, {"131226"}},
+        {"o dia seguinte", {}, {"131226"}, false, "141226", "", {}, {"131226"}},
+        {"um de dois dias", {}, {"131226", "141226"}, false, "141226", "", {}, {"131226"}},
+        {"outro dia, que marca o seu", {}, {"131226"}, false, "141226", "141226", {}, {"131226", "141226"}},
+        {"o dia marcado, marcado de novo", {}, {"131226"}, false, "131226", "131226", {}, {"131226"}},
+        {"restauração e um dia, outro dia",
+         CausaMarca::Restauracao,
+         {"131226"},
+         false,
+         "121226",
+         "",
+         {},
+         {"131226"}},
+        {"restauração e um dia, o dia", CausaMarca::Restauracao, {"131226"}, false, "131226", "", {}, {}},
+        {"só a restauração", CausaMarca::Restauracao, {}, false, "121226", "", {}, {}},
+        {"desconhecida", CausaMarca::Desconhecida, {}, false, "121226", "", {}, {}},
+        {"de uma versão anterior, outro dia", {}, {}, true, "141226", "", {}, {"131226"}},
+        {"de uma versão anterior, o seu dia", {}, {}, true, "131226", "", {}, {}},
+        {"nenhuma", {}, {}, false, "131226", "", {}, {}},
+        {"nenhuma, marca o seu dia", {}, {}, false, "131226", "131226", {}, {"131226"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        contadorNubrixel = "5";
+        gravaGerenciador();
+        ConfirmaContador();
+        if (c.antiga) {
+            gravaArquivo("contadorNubrixel.incerto", antiga);
+            DefineEscrita(marca, quando);
+        }
+        for (const QString& d : c.dias)
+            MarcaContadorIncerto(CausaMarca::NumerosAcima, d);
+        if (c.geral == CausaMarca::Desconhecida)
+            gravaArquivo("contadorNubrixel.incerto", "outra coisa");
+        else if (c.geral)
+            MarcaContadorIncerto(*c.geral);
+        // Unsure by the day, before.
+        const bool marcada = c.antiga || c.geral || !c.dias.isEmpty();
+        for (const char* d : {"121226", "131226", "141226"})
+            EXPECT_EQ(ContadorIncerto(d),
+                      c.geral.has_value() || c.dias.contains(d) || (c.antiga && QString(d) == "131226"))
+                << d;
+        EXPECT_EQ(ContadorIncerto(), marcada);
+        const QByteArray bytes = marcada ? leArquivo("contadorNubrixel.incerto") : QByteArray();
+        const QDateTime escrita = QFileInfo(marca).lastModified();
+        DepoisDaAlteracaoDe(marcada ? marca : caminho("gerenciador.txt"));
+        ConfirmaContadorDoDia(c.dia, c.fica);
+        const MarcaContador m = LeMarcaContador();
+        EXPECT_EQ(m.geral, c.geralDepois);
+        EXPECT_EQ(m.dias, c.diasDepois);
+        EXPECT_EQ(MarcaContadorPresente(), !c.diasDepois.isEmpty());
+        if (marcada && m.dias == (c.antiga ? QStringList{"131226"} : c.dias) && !c.geral) {
+            EXPECT_EQ(leArquivo("contadorNubrixel.incerto"), bytes) << "left exactly as it is";
+            EXPECT_EQ(QFileInfo(marca).lastModified(), escrita);
+        }
+    }
+    // The counter file from outside is unsure for every day's sends, whatever the mark.
+    ConfirmaContador();
+    MarcaContadorIncerto(CausaMarca::NumerosAcima, "131226");
+    gravaArquivo("gerenciador.txt", leArquivo("gerenciador.txt"));
+    EXPECT_TRUE(ContadorIncerto("121226"));
+    EXPECT_TRUE(ContadorIncerto("131226"));
     ConfirmaContador();
 }
 
-// The rewrite of a file changed outside the program keeps the mark there, unless it is one that counts
-// for one day only (numbers above, with its day): then the rewrite's own cause takes its place, so that
-// the change is not forgotten on the next day. A mark of numbers above without its day counts every day,
-// and is kept.
+// The rewrite of a file changed outside the program keeps the mark's cause of every day; where the mark
+// holds none (only some days' numbers above, which could not keep this file unsure on other days), the
+// rewrite's cause is put beside those days, which stay. A file the program left as it wrote it marks
+// nothing. An earlier version's mark of numbers above is of the day it was written on.
 TEST_F(ContadorGerenciador, RegravacaoTomaOLugarDaMarcaDeUmDiaSo) {
     CarregaCaminhos();
+    const QByteArray antiga = "O contador de transmissões será conferido no histórico de arquivos enviados "
+                              "antes da próxima transmissão.\r\ncausa=numeros-acima\r\n";
     const struct {
         const char* nome;
-        QString dia; // of the mark of numbers above there
+        QString dia;                     // of the mark of numbers above there ("": an earlier version's)
+        std::optional<CausaMarca> geral; // a cause of every day there
         CausaMarca depois;
         bool mudado = true; // the file changed outside before the rewrite
     } casos[] = {
-        {"marca com dia, arquivo mudado fora", "121226", CausaMarca::Regravacao},
-        {"marca sem dia, arquivo mudado fora", "", CausaMarca::NumerosAcima},
-        {"marca com dia, arquivo do programa", "121226", CausaMarca::NumerosAcima, false},
+        {"marca com dia, arquivo mudado fora", "121226", {}, CausaMarca::Regravacao},
+        {"marca de uma versão anterior, arquivo mudado fora", "", {}, CausaMarca::Regravacao},
+        {"marca com dia, arquivo do programa", "121226", {}, CausaMarca::NumerosAcima, false},
+        {"restauração e um dia, arquivo mudado fora", "121226", CausaMarca::Restauracao,
+         CausaMarca::Restauracao},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         contadorNubrixel = "2";
         gravaGerenciador();
         ConfirmaContador();
-        MarcaContadorIncerto(CausaMarca::NumerosAcima, c.dia);
+        if (c.dia.isEmpty()) {
+            gravaArquivo("contadorNubrixel.incerto", antiga);
+            DefineEscrita(caminho("contadorNubrixel.incerto"), QDateTime(QDate(2026, 12, 12), QTime(8, 0)));
+        } else {
+            MarcaContadorIncerto(CausaMarca::NumerosAcima, c.dia);
+        }
+        if (c.geral)
+            MarcaContadorIncerto(*c.geral);
         if (c.mudado)
             gravaArquivo("gerenciador.txt", leArquivo("gerenciador.txt")); // copied over itself
         carregaGerenciador();
         gravaGerenciador();
         EXPECT_EQ(CausaDaMarca(), c.depois);
+        EXPECT_EQ(LeMarcaContador().dias, QStringList{"121226"}) << "the day stays";
         EXPECT_FALSE(ContadorDeFora()) << "the file is the program's own again";
+        EXPECT_EQ(ContadorIncerto("131226"), c.mudado || c.geral.has_value())
+            << "the change is not forgotten on another day";
     }
     ConfirmaContador();
 }

@@ -157,7 +157,12 @@ TEST_F(ContadorEnvio, ContadorQueNaoENumeroParaAntesDeEnviar) {
 // changed since (an earlier copy put back, the same counter written again from outside, the mark put,
 // the counter moved) is refused with words that say what it holds, and nothing is recorded or stored;
 // the file the decision left gets the number it decided. So too at the counter's last number, in both
-// forms, where the decision went back to 001: the turn is no change of the file.
+// forms, where the decision went back to 001: the turn is no change of the file. The mark counts by the
+// send's day (12/12/26): another day's is none of this send's, and the decision's own (numbers above of the
+// send's day, which an unsure decision left) is taken on the very file the decision left, and nothing
+// else: that file changed since (written again from outside, an earlier copy put back, the counter moved),
+// or a restore's cause marked beside it, is refused; so is a mark of the send's day put after a decision
+// that left none.
 TEST_F(ContadorEnvio, ReservaSoONumeroDecididoSobreOArquivoQueADecisaoDeixou) {
     const QString arquivo = complementar();
     const QString quinzeNoves = "999999999999999";
@@ -168,7 +173,55 @@ TEST_F(ContadorEnvio, ReservaSoONumeroDecididoSobreOArquivoQueADecisaoDeixou) {
         std::function<void()> depois; // what happens to the file after the decision stored `decidido.gravado`
         const char* diz;              // in the refusal (nullptr: reserved)
         NumeroDecidido decidido = {"41", "42", "43"};
+        bool incerto = false;      // the decision left its day's mark (numbers above of 12/12/26)
+        const char* outroDia = ""; // a mark of that day's numbers above stood before the decision
     } casos[] = {
+        {"outro dia marcado, o arquivo que a decisão deixou",
+         [] {},
+         nullptr,
+         {"41", "42", "43"},
+         false,
+         "131226"},
+        {"outro dia marcado, o mesmo contador regravado",
+         regravado,
+         "consultado. O contador de transmissões (042) precisa ser conferido antes do próximo envio: o "
+         "arquivo gerenciador.txt não é o que o programa gravou por último",
+         {"41", "42", "43"},
+         false,
+         "131226"},
+        {"o dia do envio marcado depois de uma decisão certa",
+         [] { MarcaContadorIncerto(CausaMarca::NumerosAcima, "121226"); },
+         "consultado. O contador de transmissões (042) precisa ser conferido antes do próximo envio: o "
+         "programa o marcou para o dia 12/12/26",
+         {"41", "42", "43"}},
+        {"decisão incerta, o arquivo que ela deixou", [] {}, nullptr, {"41", "42", "43"}, true},
+        {"decisão incerta, outro dia marcado antes", [] {}, nullptr, {"41", "42", "43"}, true, "131226"},
+        {"decisão incerta, o mesmo contador regravado",
+         regravado,
+         "consultado. O contador de transmissões (042) precisa ser conferido antes do próximo envio: o "
+         "programa o marcou para o dia 12/12/26",
+         {"41", "42", "43"},
+         true},
+        {"decisão incerta, uma cópia anterior posta de volta",
+         [this] {
+             const QByteArray com42 = leArquivo("gerenciador.txt");
+             gravaArquivo("gerenciador.txt",
+                          QByteArray(com42).replace("contadorNubrixel=42", "contadorNubrixel=41"));
+         },
+         "consultado: ele tinha o contador de transmissões em 042, e tem agora 041.",
+         {"41", "42", "43"},
+         true},
+        {"decisão incerta, uma restauração marcada",
+         marcado,
+         "consultado. O contador de transmissões (042) precisa ser conferido antes do próximo envio: o "
+         "programa o marcou ao restaurar uma cópia de segurança.",
+         {"41", "42", "43"},
+         true},
+        {"decisão incerta, o contador movido pelo gravador do programa",
+         [] { GuardaContador("44"); },
+         "consultado: ele tinha o contador de transmissões em 042, e tem agora 044.",
+         {"41", "42", "43"},
+         true},
         {"o arquivo que a decisão deixou", [] {}, nullptr},
         {"uma cópia anterior posta de volta",
          [this] {
@@ -218,10 +271,20 @@ TEST_F(ContadorEnvio, ReservaSoONumeroDecididoSobreOArquivoQueADecisaoDeixou) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.forma);
-        const NumeroDecidido& decidido = c.decidido;
+        NumeroDecidido decidido = c.decidido;
+        decidido.dia = "121226";
         const QString vai = decidido.numero.rightJustified(3, '0');
         GuardaContador(decidido.gravado);
         ConfirmaContador();
+        if (*c.outroDia)
+            MarcaContadorIncerto(CausaMarca::NumerosAcima, c.outroDia);
+        if (c.incerto) {
+            MarcaContadorIncerto(CausaMarca::NumerosAcima, decidido.dia);
+            decidido.incerto = true;
+        }
+        // The stamp of the file the decision left, given even where it left no mark: only its own mark is
+        // taken on it.
+        decidido.selo = SeloGerenciadorAgora();
         c.depois();
         const QByteArray antes = leArquivo("gerenciador.txt");
         const auto reserva = [&] {
@@ -234,7 +297,8 @@ TEST_F(ContadorEnvio, ReservaSoONumeroDecididoSobreOArquivoQueADecisaoDeixou) {
             EXPECT_EQ(reserva().contador(), vai);
             EXPECT_TRUE(leArquivo("gerenciador.txt")
                             .contains("contadorNubrixel=" + decidido.numero.toUtf8() + "\r\n"));
-            EXPECT_FALSE(ContadorIncerto());
+            EXPECT_EQ(ContadorIncerto(), c.incerto || *c.outroDia);
+            EXPECT_EQ(ContadorIncerto("121226"), c.incerto) << "the decision's own mark stays";
             EXPECT_TRUE(RegistroEnvioPendente().has_value());
             EsqueceEnvioPendente();
             continue;
@@ -250,6 +314,45 @@ TEST_F(ContadorEnvio, ReservaSoONumeroDecididoSobreOArquivoQueADecisaoDeixou) {
         EXPECT_EQ(leArquivo("gerenciador.txt"), antes) << "nothing stored";
         QFile::remove(caminho("contadorNubrixel.incerto"));
     }
+}
+
+// What a refused send's box says of the counter it leaves is by that send's day: a mark that keeps only
+// another day's numbers leaves the counter sure for it; one of its day, or of every day, or a day not known,
+// leaves it unsure; so does a counter file from outside whatever the mark.
+TEST_F(ContadorEnvio, ContadorDepoisDeUmEnvioRecusadoPeloDiaDoEnvio) {
+    const struct {
+        const char* forma;
+        std::function<void()> marca;
+        const char* dia;
+        bool incerto;
+    } casos[] = {
+        {"sem marca", [] {}, "121226", false},
+        {"marca de outro dia", [] { MarcaContadorIncerto(CausaMarca::NumerosAcima, "131226"); }, "121226",
+         false},
+        {"marca do dia", [] { MarcaContadorIncerto(CausaMarca::NumerosAcima, "121226"); }, "121226", true},
+        {"marca de outro dia, dia não conhecido",
+         [] { MarcaContadorIncerto(CausaMarca::NumerosAcima, "131226"); }, "", true},
+        {"restauração", [] { MarcaContadorIncerto(CausaMarca::Restauracao); }, "121226", true},
+        {"marca de outro dia, arquivo mudado fora",
+         [this] {
+             MarcaContadorIncerto(CausaMarca::NumerosAcima, "131226");
+             gravaArquivo("gerenciador.txt", leArquivo("gerenciador.txt"));
+         },
+         "121226", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        GuardaContador("42");
+        ConfirmaContador();
+        c.marca();
+        NumeroNaoEnviado n;
+        n.dia = c.dia;
+        LeContadorAgora(n);
+        ASSERT_TRUE(n.agora.has_value());
+        EXPECT_EQ(*n.agora, "42");
+        EXPECT_EQ(n.incerto, c.incerto);
+    }
+    ConfirmaContador();
 }
 
 // The reader takes every value the step makes: each counter the reader takes (around every boundary
@@ -991,7 +1094,7 @@ TEST_F(ConfereContador, NumeroVistoNaListaNaoEEnviadoDepoisDaVolta) {
         "O contador de transmissões (002) precisa ser conferido antes do próximo envio: o "
         "programa o marcou para o dia 12/12/26: o histórico de arquivos enviados lido numa transmissão "
         "com nomes desse dia listava, dele, números acima do que ela usou, e nenhum deles pode ser usado "
-        "de novo (a marca vale só até o fim desse dia)";
+        "de novo (a marca vale só para as transmissões com nomes desse dia)";
     enum class Falha { PrimeiraPagina, Continuacao, Conexao };
     const struct {
         const char* forma;
@@ -1075,7 +1178,15 @@ namespace {
 class MarcaDoDia : public ConfereContador {
 public:
     enum class Origem { Volta, DiaVirou };
-    enum class Historico { Inteiro, Falha681, Falha652, ConexaoCai, RegistroSemNome };
+    enum class Historico {
+        Inteiro,
+        Falha681,
+        Falha652,
+        Falha590,
+        SegundaPaginaPerdida,
+        ConexaoCai,
+        RegistroSemNome
+    };
 
     // The day the mark is about, for the case `k` (at noon), ten days after the case before.
     QDateTime diaDoCaso(int k) const {
@@ -1091,8 +1202,9 @@ public:
     }
     // The marking press, its mark about `dia`; the boxes it showed.
     QString marca(const QString& arquivo, Origem origem, const QDateTime& dia) {
-        esqueceEnviados();
+        // The earlier cases' files of other days no longer listed: the history stays one page.
         historico = {};
+        esqueceEnviados();
         restauraServidor();
         const QString d = dia.date().toString("ddMMyy");
         contadorNubrixel = origem == Origem::Volta ? "41" : "2";
@@ -1129,8 +1241,8 @@ public:
             EXPECT_EQ(ContadorGravado(), "2");
         }
         restauraServidor();
-        EXPECT_EQ(LeMarcaContador().causa, CausaMarca::NumerosAcima);
-        EXPECT_EQ(LeMarcaContador().dia, d);
+        EXPECT_EQ(LeMarcaContador().dias, QStringList{d});
+        EXPECT_FALSE(LeMarcaContador().geral.has_value());
         return caixas;
     }
     // The failure of the next press's history, planted.
@@ -1139,8 +1251,9 @@ public:
         case Historico::Inteiro:
             break;
         case Historico::Falha681:
-        case Historico::Falha652: {
-            const int codigo = h == Historico::Falha681 ? 681 : 652;
+        case Historico::Falha652:
+        case Historico::Falha590: {
+            const int codigo = h == Historico::Falha681 ? 681 : h == Historico::Falha652 ? 652 : 590;
             servidor->DefineTratador([this, codigo](const qnt500::teste::Pedido& p) {
                 if (p.Nome() == "qnt-arquivos-con_env")
                     return qnt500::teste::RespostaPara(p, "Falha na consulta", codigo);
@@ -1148,13 +1261,47 @@ public:
             });
             break;
         }
+        case Historico::SegundaPaginaPerdida:
+            historico.falhaDepoisDaPrimeira = 510;
+            break;
         case Historico::ConexaoCai:
             historico.caiDepoisDaPrimeira = true;
             break;
         case Historico::RegistroSemNome:
-            historico.extras.push_back("<Rot>00000001</Rot><Modo>E</Modo>");
+            historico.extras.push_back(kSemNome);
             break;
         }
+    }
+    // The failure planted undone; the records listed stay.
+    void desfaz() {
+        restauraServidor();
+        historico.falhaDepoisDaPrimeira = 0;
+        historico.caiDepoisDaPrimeira = false;
+        std::erase(historico.extras, std::string(kSemNome));
+    }
+    // A press of the billing road at `quando`, its history failing as `h`: how it ended, the boxes.
+    std::pair<FimTransmissaoArquivo, QString> pressiona(const QString& arquivo, const QDateTime& quando,
+                                                        Historico h) {
+        relogio().define(quando);
+        planta(h);
+        complementar();
+        dialogos().limpa();
+        const FimTransmissaoArquivo fim = transmite(arquivo);
+        desfaz();
+        return {fim, dialogos().mensagens().join("|")};
+    }
+    static constexpr const char* kSemNome = "<Rot>00000001</Rot><Modo>E</Modo>";
+    // The pair of the billing road's names under number `n` on day `dia`, each concluded once.
+    QMap<QString, int> par(const char* n, const QString& dia) const {
+        return {{"SMHD" + baseDe(n, dia) + ".035", 1}, {"SMHP" + baseDe(n, dia), 1}};
+    }
+    // The counter at 2, in the file the program wrote, and the mark holding `marca` as it stands.
+    void marcaComo(const QByteArray& marca) {
+        contadorNubrixel = "2";
+        gravaGerenciador();
+        ConfirmaContador();
+        gravaArquivo("contadorNubrixel.incerto", marca);
+        historico = {};
     }
 
 private:
@@ -1167,7 +1314,8 @@ private:
 // whole sends nothing, and its box says the counter was marked for that day and why, without calling the
 // day the same or the counter turned where it did not; a whole history sends on past every number it
 // lists. On the next day the counter is as sure as it was before the mark: whatever its history, the
-// next number goes under the new day's names (none of the marked day's can clash), and the mark is gone.
+// next number goes under the new day's names (none of the marked day's can clash), and the marked day's
+// mark is left exactly as it is.
 // The marking press's own end box says the counter stays marked to the end of that day, and why.
 TEST_F(MarcaDoDia, MarcaDeNumerosAcimaValeSoParaOSeuDia) {
     const QString arquivo = complementar();
@@ -1199,7 +1347,8 @@ TEST_F(MarcaDoDia, MarcaDeNumerosAcimaValeSoParaOSeuDia) {
         {Origem::DiaVirou, false, H::ConexaoCai, "003"},
         {Origem::DiaVirou, false, H::RegistroSemNome, "003"},
     };
-    const char* historicos[] = {"inteiro", "681", "652", "conexão cai", "registro sem nome"};
+    const char* historicos[] = {
+        "inteiro", "681", "652", "590", "segunda página perdida", "conexão cai", "registro sem nome"};
     int k = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.origem == Origem::Volta ? "volta" : "dia virou") +
@@ -1228,6 +1377,7 @@ TEST_F(MarcaDoDia, MarcaDeNumerosAcimaValeSoParaOSeuDia) {
         dialogos().limpa();
         const std::size_t enviados = servidor->Enviados().size();
         const QByteArray antes = leArquivo("gerenciador.txt");
+        const QByteArray marcaAntes = leArquivo("contadorNubrixel.incerto");
         const FimTransmissaoArquivo fim = transmite(arquivo);
         restauraServidor();
         historico = {};
@@ -1245,8 +1395,8 @@ TEST_F(MarcaDoDia, MarcaDeNumerosAcimaValeSoParaOSeuDia) {
                 << caixas.toStdString();
             EXPECT_TRUE(caixas.contains("Nenhum arquivo foi transmitido.")) << caixas.toStdString();
             EXPECT_EQ(leArquivo("gerenciador.txt"), antes);
-            EXPECT_EQ(LeMarcaContador().causa, CausaMarca::NumerosAcima);
-            EXPECT_EQ(LeMarcaContador().dia, d);
+            EXPECT_EQ(LeMarcaContador().dias, QStringList{d});
+            EXPECT_EQ(leArquivo("contadorNubrixel.incerto"), marcaAntes);
         } else {
             EXPECT_EQ(fim, FimTransmissaoArquivo::Enviada) << caixas.toStdString();
             EXPECT_EQ(concluidosDesde(enviados), (QMap<QString, int>{{"SMHD" + baseDe(c.vai, q) + ".035", 1},
@@ -1256,10 +1406,15 @@ TEST_F(MarcaDoDia, MarcaDeNumerosAcimaValeSoParaOSeuDia) {
             EXPECT_TRUE(caixas.contains("foram transmitidos com sucesso")) << caixas.toStdString();
             EXPECT_EQ(!caixas.contains("não pôde ser conferido"), c.historico == H::Inteiro)
                 << caixas.toStdString();
-            // The day's 999 is still above the 004 of a turn: the mark stays for that day.
+            // The day's 999 is still above the 004 of a turn: the mark stays for that day. A press of
+            // the next day leaves the marked day's mark exactly as it is, and finds its own day sure.
             const bool fica = c.mesmoDia && c.origem == Origem::Volta;
-            EXPECT_EQ(MarcaContadorPresente(), fica);
-            EXPECT_EQ(ContadorIncerto(), fica);
+            EXPECT_EQ(MarcaContadorPresente(), fica || !c.mesmoDia);
+            EXPECT_EQ(ContadorIncerto(q), fica);
+            if (!c.mesmoDia) {
+                EXPECT_EQ(leArquivo("contadorNubrixel.incerto"), marcaAntes);
+                EXPECT_EQ(LeMarcaContador().dias, QStringList{d});
+            }
         }
         EXPECT_FALSE(caixas.contains("mesmo dia")) << caixas.toStdString();
         // Only a press that turns over the day's 999 again says the counter turned.
@@ -1273,14 +1428,14 @@ TEST_F(MarcaDoDia, MarcaDeNumerosAcimaValeSoParaOSeuDia) {
 }
 
 // Only the mark of numbers above is left out on another day: the other causes of an unsure counter stand
-// as ever. On the day after the marked one, a counter file changed outside the program (while the mark
-// stood, and then written back by the options' window, or left as it was) is still unsure: a history that
-// fails sends nothing, and the box names that cause; read whole, the next number goes and the counter is
-// sure again. A mark of numbers above without its day (an earlier version's) counts on every day, as it
-// always did.
+// as ever, beside it. On the day after the marked one, a counter file changed outside the program (while
+// the mark stood, and then written back by the options' window, or left as it was) is still unsure, and so
+// is a counter marked by a restore: a history that fails sends nothing, and the box names that cause; read
+// whole, the next number goes and that cause is answered, while the marked day's numbers stay marked: back
+// on that day, a history that fails sends nothing.
 TEST_F(MarcaDoDia, OutrasCausasDeContadorIncertoFicamNoDiaSeguinte) {
     const QString arquivo = complementar();
-    enum class Depois { MudadoFora, MudadoERegravado, MarcaSemDia };
+    enum class Depois { MudadoFora, MudadoERegravado, Restaurado };
     const struct {
         const char* forma;
         Depois depois;
@@ -1292,14 +1447,15 @@ TEST_F(MarcaDoDia, OutrasCausasDeContadorIncertoFicamNoDiaSeguinte) {
         {"mudado fora e regravado pelas Opções", Depois::MudadoERegravado,
          "(002) precisa ser conferido antes do próximo envio: o programa o marcou ao regravar um "
          "gerenciador.txt mudado fora dele"},
-        {"marca de uma versão anterior, sem dia", Depois::MarcaSemDia,
-         "(002) precisa ser conferido antes do próximo envio: o programa o marcou numa transmissão em que o "
-         "histórico de arquivos enviados listava, para o dia dos nomes dela, números acima do que ela usou"},
+        {"cópia de segurança restaurada", Depois::Restaurado,
+         "(002) precisa ser conferido antes do próximo envio: o programa o marcou ao restaurar uma cópia de "
+         "segurança"},
     };
     int k = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.forma);
         const QDateTime dia = diaDoCaso(k++);
+        const QString d = dia.date().toString("ddMMyy");
         marca(arquivo, Origem::Volta, dia);
         switch (c.depois) {
         case Depois::MudadoFora:
@@ -1310,31 +1466,35 @@ TEST_F(MarcaDoDia, OutrasCausasDeContadorIncertoFicamNoDiaSeguinte) {
             carregaGerenciador();
             EscreveGerenciador();
             break;
-        case Depois::MarcaSemDia:
-            MarcaContadorIncerto(CausaMarca::NumerosAcima);
+        case Depois::Restaurado:
+            MarcaContadorIncerto(CausaMarca::Restauracao);
             break;
         }
         const QDateTime amanha = dia.addDays(1);
         const QString q = amanha.date().toString("ddMMyy");
-        relogio().define(amanha);
-        planta(Historico::Falha681);
-        complementar();
-        dialogos().limpa();
         const std::size_t enviados = servidor->Enviados().size();
-        EXPECT_EQ(transmite(arquivo), FimTransmissaoArquivo::Recusada);
-        restauraServidor();
+        const auto [fim, m] = pressiona(arquivo, amanha, Historico::Falha681);
+        EXPECT_EQ(fim, FimTransmissaoArquivo::Recusada);
         EXPECT_EQ(servidor->Enviados().size(), enviados);
-        const QString m = dialogos().mensagens().join("|");
         EXPECT_TRUE(m.contains(c.diz)) << m.toStdString();
-        EXPECT_TRUE(ContadorIncerto());
+        EXPECT_TRUE(ContadorIncerto(q));
 
-        complementar();
-        dialogos().limpa();
-        ASSERT_EQ(transmite(arquivo), FimTransmissaoArquivo::Enviada)
-            << dialogos().mensagens().join("|").toStdString();
+        const auto [fimInteiro, mInteiro] = pressiona(arquivo, amanha, Historico::Inteiro);
+        ASSERT_EQ(fimInteiro, FimTransmissaoArquivo::Enviada) << mInteiro.toStdString();
         EXPECT_EQ(concluidosDesde(enviados), (QMap<QString, int>{{"SMHD" + baseDe("003", q) + ".035", 1},
                                                                  {"SMHP" + baseDe("003", q), 1}}));
-        EXPECT_FALSE(ContadorIncerto());
+        EXPECT_FALSE(ContadorIncerto(q));
+        EXPECT_FALSE(ContadorDeFora());
+        EXPECT_FALSE(LeMarcaContador().geral.has_value()) << "the other cause answered";
+        EXPECT_EQ(LeMarcaContador().dias, QStringList{d}) << "the marked day's numbers stay marked";
+
+        const std::size_t depois = servidor->Enviados().size();
+        const auto [fimDoDia, mDoDia] = pressiona(arquivo, dia.addSecs(7200), Historico::Falha681);
+        EXPECT_EQ(fimDoDia, FimTransmissaoArquivo::Recusada) << mDoDia.toStdString();
+        EXPECT_EQ(servidor->Enviados().size(), depois);
+        EXPECT_TRUE(mDoDia.contains("o programa o marcou para o dia " + dia.date().toString("dd/MM/yy")))
+            << mDoDia.toStdString();
+        historico = {};
     }
 }
 
@@ -1359,8 +1519,8 @@ TEST_F(MarcaDoDia, ArquivoMudadoForaNaVoltaFicaMarcadoSoParaODia) {
     ASSERT_EQ(transmite(arquivo), FimTransmissaoArquivo::Enviada)
         << dialogos().mensagens().join("|").toStdString();
     EXPECT_EQ(recebidos("SMHD" + baseDe("002", d) + ".035"), 1);
-    EXPECT_EQ(LeMarcaContador().causa, CausaMarca::NumerosAcima);
-    EXPECT_EQ(LeMarcaContador().dia, d);
+    EXPECT_EQ(LeMarcaContador().dias, QStringList{d});
+    EXPECT_FALSE(LeMarcaContador().geral.has_value()) << "the change answered by the history read whole";
     EXPECT_FALSE(ContadorDeFora());
 
     const QString q = dia.addDays(1).date().toString("ddMMyy");
@@ -1372,7 +1532,217 @@ TEST_F(MarcaDoDia, ArquivoMudadoForaNaVoltaFicaMarcadoSoParaODia) {
         << dialogos().mensagens().join("|").toStdString();
     restauraServidor();
     EXPECT_EQ(recebidos("SMHD" + baseDe("003", q) + ".035"), 1);
-    EXPECT_FALSE(ContadorIncerto());
+    EXPECT_FALSE(ContadorIncerto(q));
+    EXPECT_EQ(LeMarcaContador().dias, QStringList{d}) << "the marked day's mark, as it was";
+}
+
+// A clock a day behind or a day ahead for one press, then back on the marked day: the turn on day D (the
+// insurer holds D's 999, 001 and 003) sent 002 and marked D; another computer then sent D's 004. The press
+// of the other day sends that day's 003, whatever its own history, as if the mark were not there, and
+// leaves the mark exactly as it is (its bytes, its day). Back on D, a history that fails (681, 652, 590 on
+// its first page, a second page lost, the connection lost after a page, a record without its name) sends
+// nothing and names D's mark: never D's 003 or 004, which the insurer holds. Read whole, the press on D
+// goes past every number of D it lists (005), and D stays marked, its 999 still above.
+TEST_F(MarcaDoDia, PressaoDeOutroDiaDeixaAMarcaDoDiaComoEsta) {
+    const QString arquivo = complementar();
+    using H = Historico;
+    const struct {
+        int outroDia; // the other press's day, from D
+        H daPressao;  // that press's history
+        H naVolta;    // the history back on D
+    } casos[] = {
+        {-1, H::Falha681, H::Falha681},
+        {+1, H::Falha681, H::Falha681},
+        {-1, H::Inteiro, H::Falha652},
+        {+1, H::Inteiro, H::Falha590},
+        {-1, H::Falha652, H::SegundaPaginaPerdida},
+        {+1, H::Falha590, H::ConexaoCai},
+        {-1, H::RegistroSemNome, H::RegistroSemNome},
+        {+1, H::ConexaoCai, H::RegistroSemNome},
+        {-1, H::Falha681, H::Falha590},
+        {+1, H::Falha681, H::Falha652},
+    };
+    const char* historicos[] = {
+        "inteiro", "681", "652", "590", "segunda página perdida", "conexão cai", "registro sem nome"};
+    int k = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.outroDia < 0 ? "um dia atrás, " : "um dia adiante, ") +
+                     historicos[int(c.daPressao)] + ", de volta: " + historicos[int(c.naVolta)]);
+        const QDateTime dia = diaDoCaso(k++);
+        const QString d = dia.date().toString("ddMMyy");
+        marca(arquivo, Origem::Volta, dia);
+        historico.extras.push_back(Registro("SMHD" + baseDe("004", d) + ".035"));
+        const QByteArray marcaAntes = leArquivo("contadorNubrixel.incerto");
+        const QDateTime escritaAntes = QFileInfo(caminho("contadorNubrixel.incerto")).lastModified();
+
+        const QDateTime outro = dia.addDays(c.outroDia);
+        const QString e = outro.date().toString("ddMMyy");
+        std::size_t enviados = servidor->Enviados().size();
+        const auto [fimOutro, mOutro] = pressiona(arquivo, outro, c.daPressao);
+        ASSERT_EQ(fimOutro, FimTransmissaoArquivo::Enviada) << mOutro.toStdString();
+        EXPECT_EQ(concluidosDesde(enviados), par("003", e));
+        EXPECT_FALSE(mOutro.contains("precisa ser conferido")) << mOutro.toStdString();
+        EXPECT_EQ(leArquivo("contadorNubrixel.incerto"), marcaAntes) << "the mark, exactly as it was";
+        EXPECT_EQ(QFileInfo(caminho("contadorNubrixel.incerto")).lastModified(), escritaAntes);
+        EXPECT_EQ(ContadorGravado(), "3");
+
+        enviados = servidor->Enviados().size();
+        const auto [fimVolta, mVolta] = pressiona(arquivo, dia.addSecs(3600), c.naVolta);
+        EXPECT_EQ(fimVolta, FimTransmissaoArquivo::Recusada) << mVolta.toStdString();
+        EXPECT_EQ(servidor->Enviados().size(), enviados) << "nothing went";
+        EXPECT_TRUE(mVolta.contains("(003) precisa ser conferido antes do próximo envio: o programa o marcou "
+                                    "para o dia " +
+                                    dia.date().toString("dd/MM/yy")))
+            << mVolta.toStdString();
+        EXPECT_EQ(leArquivo("contadorNubrixel.incerto"), marcaAntes);
+        EXPECT_EQ(ContadorGravado(), "3");
+
+        const auto [fimInteiro, mInteiro] = pressiona(arquivo, dia.addSecs(7200), H::Inteiro);
+        ASSERT_EQ(fimInteiro, FimTransmissaoArquivo::Enviada) << mInteiro.toStdString();
+        EXPECT_EQ(concluidosDesde(enviados), par("005", d));
+        EXPECT_EQ(LeMarcaContador().dias, QStringList{d});
+        // No number the insurer holds for D went again.
+        for (const char* listado : {"999", "001", "003", "004"})
+            EXPECT_EQ(recebidos(baseDe(listado, d) + ".035"), 0) << listado;
+        historico = {};
+    }
+}
+
+// A press of another day E that must itself mark E's numbers above, while D's mark stands: the mark keeps
+// both days, each until a history is read whole on it. D's mark came from the day beginning during a press
+// (D's 005 and 007 listed, counter 2); on E the insurer holds E's 999, 001 and 003, and the press sends E's
+// 002. Then, each with a history that fails, a press on D and one on E send nothing, each naming its own
+// day; D read whole sends D's 008 and answers D alone: E stays marked, and a failing history on E still
+// sends nothing, while D's next press goes on from a sure counter.
+TEST_F(MarcaDoDia, DoisDiasMarcadosCadaUmAteOSeuHistoricoInteiro) {
+    const QString arquivo = complementar();
+    for (const int outroDia : {+1, -1}) {
+        SCOPED_TRACE(outroDia);
+        const QDateTime dia = diaDoCaso(outroDia > 0 ? 0 : 1);
+        const QString d = dia.date().toString("ddMMyy");
+        marca(arquivo, Origem::DiaVirou, dia);
+        const QDateTime outro = dia.addDays(outroDia);
+        const QString e = outro.date().toString("ddMMyy");
+        for (const char* n : {"999", "001", "003"})
+            historico.extras.push_back(Registro("SMHD" + baseDe(n, e) + ".035"));
+        std::size_t enviados = servidor->Enviados().size();
+        const auto [fimE, mE] = pressiona(arquivo, outro, Historico::Inteiro);
+        ASSERT_EQ(fimE, FimTransmissaoArquivo::Enviada) << mE.toStdString();
+        EXPECT_EQ(concluidosDesde(enviados), par("002", e));
+        EXPECT_EQ(LeMarcaContador().dias, (QStringList{d, e}));
+        EXPECT_FALSE(LeMarcaContador().geral.has_value());
+
+        for (const auto& [quando, qual] : {std::pair{dia, dia}, std::pair{outro, outro}}) {
+            enviados = servidor->Enviados().size();
+            const auto [fim, m] = pressiona(arquivo, quando.addSecs(600), Historico::Falha681);
+            EXPECT_EQ(fim, FimTransmissaoArquivo::Recusada) << m.toStdString();
+            EXPECT_EQ(servidor->Enviados().size(), enviados);
+            EXPECT_TRUE(
+                m.contains("o programa o marcou para o dia " + qual.date().toString("dd/MM/yy") + ":"))
+                << m.toStdString();
+        }
+
+        enviados = servidor->Enviados().size();
+        const auto [fimD, mD] = pressiona(arquivo, dia.addSecs(900), Historico::Inteiro);
+        ASSERT_EQ(fimD, FimTransmissaoArquivo::Enviada) << mD.toStdString();
+        EXPECT_EQ(concluidosDesde(enviados), par("008", d));
+        EXPECT_EQ(LeMarcaContador().dias, QStringList{e}) << "D answered, E stays";
+
+        enviados = servidor->Enviados().size();
+        const auto [fimE2, mE2] = pressiona(arquivo, outro.addSecs(1200), Historico::Falha652);
+        EXPECT_EQ(fimE2, FimTransmissaoArquivo::Recusada) << mE2.toStdString();
+        EXPECT_EQ(servidor->Enviados().size(), enviados);
+        const auto [fimD2, mD2] = pressiona(arquivo, dia.addSecs(1800), Historico::Falha652);
+        ASSERT_EQ(fimD2, FimTransmissaoArquivo::Enviada) << mD2.toStdString();
+        EXPECT_EQ(concluidosDesde(enviados), par("009", d));
+        for (const char* listado : {"005", "007"})
+            EXPECT_EQ(recebidos(baseDe(listado, d) + ".035"), 0) << listado;
+        for (const char* listado : {"999", "001", "003"})
+            EXPECT_EQ(recebidos(baseDe(listado, e) + ".035"), 0) << listado;
+        historico = {};
+    }
+}
+
+// A mark of numbers above written by the version before days were kept (its cause alone, no day) is of
+// the day it was written on. Where the history keeps a record without a file name, a press on that day
+// sends nothing, and names the day; a press on any other day (the next, a week on, the day before) sends
+// that day's next number and leaves the mark as it is; a press on the mark's day over a history read
+// whole sends, and the mark goes. So the clerk is never refused for good.
+TEST_F(MarcaDoDia, MarcaDeVersaoAnteriorValeSoNoDiaEmQueFoiEscrita) {
+    const QString arquivo = complementar();
+    const QDateTime dia = diaDoCaso(0);
+    const QString d = dia.date().toString("ddMMyy");
+    const QByteArray antiga = "O contador de transmissões será conferido no histórico de arquivos enviados "
+                              "antes da próxima transmissão.\r\ncausa=numeros-acima\r\n";
+    marcaComo(antiga);
+    {
+        QFile f(caminho("contadorNubrixel.incerto"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(dia.addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    historico.extras.push_back(kSemNome);
+    const struct {
+        const char* forma;
+        QDateTime quando;
+        const char* vai; // nullptr: refused
+    } casos[] = {
+        {"no dia em que foi escrita", dia, nullptr},
+        {"no dia seguinte", dia.addDays(1), "003"},
+        {"uma semana depois", dia.addDays(7), "004"},
+        {"no dia anterior", dia.addDays(-1), "005"},
+        {"de volta ao dia em que foi escrita", dia.addSecs(3600), nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        const QString q = c.quando.date().toString("ddMMyy");
+        const std::size_t enviados = servidor->Enviados().size();
+        relogio().define(c.quando);
+        complementar();
+        dialogos().limpa();
+        const FimTransmissaoArquivo fim = transmite(arquivo);
+        const QString m = dialogos().mensagens().join("|");
+        if (!c.vai) {
+            EXPECT_EQ(fim, FimTransmissaoArquivo::Recusada) << m.toStdString();
+            EXPECT_EQ(servidor->Enviados().size(), enviados);
+            EXPECT_TRUE(m.contains("o programa o marcou para o dia " + dia.date().toString("dd/MM/yy")))
+                << m.toStdString();
+            EXPECT_TRUE(m.contains("não diz o nome do arquivo")) << m.toStdString();
+        } else {
+            ASSERT_EQ(fim, FimTransmissaoArquivo::Enviada) << m.toStdString();
+            EXPECT_EQ(concluidosDesde(enviados), par(c.vai, q));
+        }
+        EXPECT_EQ(leArquivo("contadorNubrixel.incerto"), antiga) << "left as it is";
+    }
+    historico = {};
+    const std::size_t enviados = servidor->Enviados().size();
+    const auto [fim, m] = pressiona(arquivo, dia.addSecs(7200), Historico::Inteiro);
+    ASSERT_EQ(fim, FimTransmissaoArquivo::Enviada) << m.toStdString();
+    EXPECT_EQ(concluidosDesde(enviados), par("006", d));
+    EXPECT_FALSE(MarcaContadorPresente());
+}
+
+// A day line of six digits that is no calendar date ("991399"), which the program never writes, is a mark
+// of unknown cause, as anything else it did not write: unsure on every day, never another day's mark. A
+// history that fails sends nothing and names the three causes; read whole, the next number goes and the
+// mark goes.
+TEST_F(MarcaDoDia, DiaQueNaoEDataEMarcaDeCausaDesconhecida) {
+    const QString arquivo = complementar();
+    const QDateTime dia = diaDoCaso(0);
+    const QString d = dia.date().toString("ddMMyy");
+    marcaComo("O contador de transmissões será conferido no histórico de arquivos enviados antes da próxima "
+              "transmissão do dia 99/13/99.\r\ncausa=numeros-acima\r\ndia=991399\r\n");
+    std::size_t enviados = servidor->Enviados().size();
+    const auto [fim, m] = pressiona(arquivo, dia, Historico::Falha681);
+    EXPECT_EQ(fim, FimTransmissaoArquivo::Recusada) << m.toStdString();
+    EXPECT_EQ(servidor->Enviados().size(), enviados);
+    EXPECT_TRUE(
+        m.contains("(002) precisa ser conferido antes do próximo envio: o programa o marcou para isso "
+                   "ao fazer de novo o arquivo gerenciador.txt"))
+        << m.toStdString();
+    const auto [fimInteiro, mInteiro] = pressiona(arquivo, dia, Historico::Inteiro);
+    ASSERT_EQ(fimInteiro, FimTransmissaoArquivo::Enviada) << mInteiro.toStdString();
+    EXPECT_EQ(concluidosDesde(enviados), par("003", d));
+    EXPECT_FALSE(MarcaContadorPresente());
 }
 
 // What stands in the paths file's place and cannot be read whole (a FIFO, a file of more than a megabyte,
@@ -2186,7 +2556,9 @@ TEST(DecisaoContador, CadaSaidaDaDecisao) {
         if (d.acima) {
             EXPECT_EQ(d.acima->numero, acima);
         }
-        EXPECT_EQ(d.tiraMarca, envia && c.contador != Contador::Certo && acima.isEmpty());
+        // Over an unsure counter a decision to send read the history whole: it answers what the mark holds
+        // for the send's day (a number above marks that day again).
+        EXPECT_EQ(d.confirma, envia && c.contador != Contador::Certo);
 
         const ConferenciaContador r = ConferenciaDaDecisao(d);
         EXPECT_EQ(r.livre, envia);
@@ -2197,6 +2569,7 @@ TEST(DecisaoContador, CadaSaidaDaDecisao) {
             EXPECT_EQ(r.decidido->gravado, QString(c.guarda ? c.guarda : c.gravado));
             EXPECT_EQ(r.decidido->numero.rightJustified(3, '0'), QString(c.numero));
             EXPECT_EQ(r.decidido->incerto, !acima.isEmpty());
+            EXPECT_EQ(r.decidido->dia, d.dia);
         }
         const QString ditos =
             QStringList{r.texto, r.notas.join("|"), r.naoConferido, r.lido, r.naoLido}.join("|");
@@ -2214,59 +2587,71 @@ TEST(DecisaoContador, CadaSaidaDaDecisao) {
     }
 }
 
-// The decision over a mark of numbers above, by the day it names against the day the send's names carry
+// The decision over a mark of numbers above, by the days it keeps against the day the send's names carry
 // (12/12/26): that day, the mark keeps the counter unsure (a history not whole sends nothing); any other
 // day, earlier or later (a clock set back), the counter is what it is without the mark (sure, put back
-// from outside, or at its last number), and a decision to send takes the mark away; a mark that names no
-// day counts on every day. The refusal names the cause that holds for the send's day.
+// from outside, or at its last number), and a decision to send leaves the mark as it is (answers nothing of
+// it over a sure counter; over an unsure one, only what it holds for 12/12/26). A cause of every day beside
+// the days counts on every day. The refusal names the cause that holds for the send's day.
 TEST(DecisaoContador, MarcaDeNumerosAcimaContaSoNoSeuDia) {
     using Saida = DecisaoContador::Saida;
     using Causa = EstadoContador::Causa;
     const FimConsulta inteira{1, 1}, primeiraFalha{0, 681, "Falha na consulta"};
+    const QString doDia =
+        "O contador de transmissões (002) precisa ser conferido antes do próximo envio: o programa o marcou "
+        "para o dia 12/12/26: o histórico de arquivos enviados lido numa transmissão com nomes desse dia "
+        "listava, dele, números acima do que ela usou, e nenhum deles pode ser usado de novo (a marca vale "
+        "só "
+        "para as transmissões com nomes desse dia), e não foi possível consultar";
+    const QString restauracao =
+        "O contador de transmissões (002) precisa ser conferido antes do próximo envio: o "
+        "programa o marcou ao restaurar uma cópia de segurança, e não foi possível consultar";
+    const QString deFora = "O contador de transmissões (002) precisa ser conferido antes do próximo envio: o "
+                           "arquivo gerenciador.txt não é o que o programa gravou por último";
+    const QString volta =
+        "O contador de transmissões volta ao início (de 999 para 001) e precisa ser conferido "
+        "antes do próximo envio, e não foi possível consultar";
+    const QString dois = "2", noves = "999";
+    const QStringList vespera = {"111226"}, doDiaSo = {"121226"}, adiante = {"131226"},
+                      vesperaEDia = {"111226", "121226"};
+    const Causa nenhuma = Causa::Nenhuma;
+    const CausaMarca soDias = CausaMarca::NumerosAcima, restaurada = CausaMarca::Restauracao;
     const struct {
         const char* forma;
-        const char* diaMarca; // "" : a mark that names no day
+        QStringList dias; // the days the mark keeps
+        CausaMarca geral; // the cause of every day beside them (NumerosAcima: none)
         Causa semMarca;
-        const char* gravado;
         FimConsulta fim;
-        Saida saida;
-        const char* numero; // with Envia
-        bool tiraMarca;
-        const char* diz; // in the refusal
+        const char* numero; // the number sent (nullptr: nothing goes, SemConferencia)
+        bool confirma;
+        QString diz = {}; // in the refusal
+        QString gravado = "2";
     } casos[] = {
-        {"do dia, 681", "121226", Causa::Nenhuma, "2", primeiraFalha, Saida::SemConferencia, nullptr, false,
-         "O contador de transmissões (002) precisa ser conferido antes do próximo envio: o programa o marcou "
-         "para o dia 12/12/26: o histórico de arquivos enviados lido numa transmissão com nomes desse dia "
-         "listava, dele, números acima do que ela usou, e nenhum deles pode ser usado de novo (a marca vale "
-         "só "
-         "até o fim desse dia), e não foi possível consultar"},
-        {"do dia, inteira", "121226", Causa::Nenhuma, "2", inteira, Saida::Envia, "003", true, nullptr},
-        {"da véspera, 681", "111226", Causa::Nenhuma, "2", primeiraFalha, Saida::Envia, "003", true, nullptr},
-        {"da véspera, inteira", "111226", Causa::Nenhuma, "2", inteira, Saida::Envia, "003", true, nullptr},
-        {"de um dia adiante, 681", "131226", Causa::Nenhuma, "2", primeiraFalha, Saida::Envia, "003", true,
-         nullptr},
-        {"da véspera, posto de fora, 681", "111226", Causa::DeFora, "2", primeiraFalha, Saida::SemConferencia,
-         nullptr, false,
-         "O contador de transmissões (002) precisa ser conferido antes do próximo envio: o arquivo "
-         "gerenciador.txt não é o que o programa gravou por último"},
-        {"da véspera, posto de fora, inteira", "111226", Causa::DeFora, "2", inteira, Saida::Envia, "003",
-         true, nullptr},
-        {"da véspera, 999, 681", "111226", Causa::VoltaAoInicio, "999", primeiraFalha, Saida::SemConferencia,
-         nullptr, false,
-         "O contador de transmissões volta ao início (de 999 para 001) e precisa ser conferido antes do "
-         "próximo envio, e não foi possível consultar"},
-        {"sem dia, 681", "", Causa::Nenhuma, "2", primeiraFalha, Saida::SemConferencia, nullptr, false,
-         "o programa o marcou numa transmissão em que o histórico de arquivos enviados listava, para o dia "
-         "dos nomes dela, números acima do que ela usou, e nenhum deles pode ser usado de novo, e não foi "
-         "possível consultar"},
+        {"do dia, 681", doDiaSo, soDias, nenhuma, primeiraFalha, nullptr, false, doDia},
+        {"do dia, inteira", doDiaSo, soDias, nenhuma, inteira, "003", true},
+        {"da véspera, 681", vespera, soDias, nenhuma, primeiraFalha, "003", false},
+        {"da véspera, inteira", vespera, soDias, nenhuma, inteira, "003", false},
+        {"de um dia adiante, 681", adiante, soDias, nenhuma, primeiraFalha, "003", false},
+        {"da véspera e de um dia adiante, 681", vespera + adiante, soDias, nenhuma, primeiraFalha, "003",
+         false},
+        {"da véspera e do dia, 681", vesperaEDia, soDias, nenhuma, primeiraFalha, nullptr, false, doDia},
+        {"da véspera e do dia, inteira", vesperaEDia, soDias, nenhuma, inteira, "003", true},
+        {"da véspera, posto de fora, 681", vespera, soDias, Causa::DeFora, primeiraFalha, nullptr, false,
+         deFora},
+        {"da véspera, posto de fora, inteira", vespera, soDias, Causa::DeFora, inteira, "003", true},
+        {"da véspera, 999, 681", vespera, soDias, Causa::VoltaAoInicio, primeiraFalha, nullptr, false, volta,
+         noves},
+        {"restauração e um dia adiante, 681", adiante, restaurada, nenhuma, primeiraFalha, nullptr, false,
+         restauracao},
+        {"restauração e um dia adiante, inteira", adiante, restaurada, nenhuma, inteira, "003", true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.forma);
         LidoParaDecidir l;
         l.estado.gravado = c.gravado;
         l.estado.causa = Causa::Marcado;
-        l.estado.marca = CausaMarca::NumerosAcima;
-        l.estado.diaMarca = c.diaMarca;
+        l.estado.marca = c.geral;
+        l.estado.diasMarca = c.dias;
         l.estado.semMarca = c.semMarca;
         l.codigoUsuario = "457316804513";
         l.codigoPrestador = "020001230001";
@@ -2278,14 +2663,15 @@ TEST(DecisaoContador, MarcaDeNumerosAcimaContaSoNoSeuDia) {
         l.historico = LeConsultaHistorico({c.fim.paginas, c.fim.codigo, c.fim.mensagem, false},
                                           ConsultaEnviados, QByteArray());
         const DecisaoContador d = DecideContador(l);
-        EXPECT_EQ(d.saida, c.saida);
+        EXPECT_EQ(d.saida, c.numero ? Saida::Envia : Saida::SemConferencia);
         EXPECT_EQ(d.numero, QString(c.numero ? c.numero : ""));
-        EXPECT_EQ(d.tiraMarca, c.tiraMarca);
+        EXPECT_EQ(d.confirma, c.confirma);
+        EXPECT_EQ(d.dia, "121226");
         const ConferenciaContador r = ConferenciaDaDecisao(d);
-        if (c.diz) {
-            EXPECT_TRUE(r.texto.contains(QString::fromUtf8(c.diz))) << r.texto.toStdString();
-        }
+        EXPECT_TRUE(r.texto.contains(c.diz)) << r.texto.toStdString();
         EXPECT_FALSE(r.texto.contains("mesmo dia")) << r.texto.toStdString();
         EXPECT_FALSE(r.texto.contains("voltou ao início")) << r.texto.toStdString();
+        EXPECT_FALSE(r.texto.contains("13/12/26")) << r.texto.toStdString();
+        EXPECT_FALSE(r.texto.contains("11/12/26")) << r.texto.toStdString();
     }
 }
