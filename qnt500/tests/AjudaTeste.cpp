@@ -13,7 +13,7 @@ namespace qnt500::teste {
 
 // The files sent and received lie in it: its paths within the library's limits wherever the
 // temporary folder lies.
-PastaTemporaria::PastaTemporaria() : PastaTemporaria(zub::teste::RaizPastasCurtas()) {}
+PastaTemporaria::PastaTemporaria() : PastaTemporaria(zub::teste::RaizDasPastasDoTeste()) {}
 
 PastaTemporaria::PastaTemporaria(const std::string& raiz) {
     std::string modelo = raiz + "/qnt500-teste-XXXXXX";

@@ -172,7 +172,7 @@ void AmbienteTransmissao::TearDown() {
 void AmbienteTransmissao::preparaCliente(bool registra) {
     QDir().mkpath(caminhoNubrixel);
     if (pastasCurtas && pastaCurta.isEmpty()) {
-        QByteArray modelo = QByteArray(RaizPastasCurtas().c_str()) + "/ztrXXXXXX";
+        QByteArray modelo = QByteArray(RaizDasPastasDoTeste().c_str()) + "/ztrXXXXXX";
         ASSERT_NE(::mkdtemp(modelo.data()), nullptr) << modelo.constData();
         pastaCurta = QFile::decodeName(modelo) + QLatin1Char('/');
     }
