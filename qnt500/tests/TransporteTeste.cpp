@@ -503,7 +503,7 @@ TEST_F(QntTransporteComJanela, RespostaQueGotejaContadaNaJanelaPeloRelogio) {
 
     constexpr std::int64_t passo = 50;
     std::atomic<std::int64_t> momento = 1'718'000'000'000;
-    comum::DefineRelogio([&] { return momento += passo; });
+    DefineRelogioMs([&] { return momento += passo; });
     // The library's waits for data, counted; each waits for the byte however long the server takes
     // (up to the generous while), so that only the clock can tell the window anything. The count
     // outlives the test's body, should a fault end that while the server waits on it.

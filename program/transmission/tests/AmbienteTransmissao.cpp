@@ -126,6 +126,8 @@ bool AmbienteTransmissao::abreComTransmissao() {
 
 void AmbienteTransmissao::SetUp() {
     AmbientePrograma::SetUp();
+    // The library reads the fixture's clock, as it reads the program's at start-up.
+    InstalaRelogioQnt500();
     Qnt500DefinePausa(
         [](void* contexto, int fatia, int resta) {
             auto* p = static_cast<PausasBiblioteca*>(contexto);
