@@ -1,8 +1,10 @@
 #include "qnt500/tests/AjudaTeste.h"
 #include "testsupport/PastasTeste.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,7 +22,7 @@ PastaTemporaria::PastaTemporaria(const std::string& raiz) {
     std::vector<char> nome(modelo.begin(), modelo.end());
     nome.push_back('\0');
     if (!::mkdtemp(nome.data()))
-        throw std::runtime_error("mkdtemp");
+        throw std::runtime_error("mkdtemp " + modelo + ": " + std::strerror(errno));
     m_caminho = std::string(nome.data()) + "/";
 }
 
