@@ -1,7 +1,5 @@
 #include "plataforma/Relogio.h"
 
-#include "comum/Relogio.h"
-
 namespace zub {
 namespace {
 std::shared_ptr<const Relogio>& atual() {
@@ -19,14 +17,7 @@ const Relogio& relogio() {
 }
 
 void defineRelogio(std::shared_ptr<const Relogio> r) {
-    if (!r) {
-        atual() = std::make_shared<Relogio>();
-        comum::DefineRelogio({});
-        return;
-    }
-    atual() = r;
-    // The process's clock follows this one (a clock derived from the system's included).
-    comum::DefineRelogio([r] { return r->agora().toMSecsSinceEpoch(); });
+    atual() = r ? std::move(r) : std::make_shared<Relogio>();
 }
 
 } // namespace zub

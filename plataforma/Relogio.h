@@ -1,6 +1,8 @@
 // The program's one clock. Everything that reads "now" or "today" goes through it so that
-// tests can pin the date. A clock installed here becomes the source of the process's clock
-// (comum/Relogio.h), which qnt500 reads, so pinning the program's clock pins the library's.
+// tests can pin the date. The transmission library reads it too: the program hands it to the
+// library's own door (InstalaRelogioQnt500, program/transmission/ServicosTransmissao.h), so
+// pinning the program's clock pins the library's. This clock's state is this shared library's,
+// one per process; the library keeps its own (qnt500/Relogio.h), which asks this one.
 #pragma once
 
 #include <QDate>
@@ -29,8 +31,8 @@ private:
 };
 
 const Relogio& relogio();
-// Installs the clock for the whole process, the process's clock source included; nullptr
-// goes back to the system clock.
+// Installs the clock for the whole process, the transmission library's included once the
+// program handed it its clock; nullptr goes back to the system clock.
 void defineRelogio(std::shared_ptr<const Relogio> r);
 
 } // namespace zub

@@ -3,7 +3,6 @@
 #include "qnt500/GanchosTeste.h"
 #include "qnt500/include/qnt500.h"
 
-#include "comum/Relogio.h"
 #include "qnt500/Aplicacao.h"
 #include "qnt500/Arquivos.h"
 #include "qnt500/Compressao.h"
@@ -244,9 +243,9 @@ QNT500_API void Qnt500FechaJanelaProgresso(void) {
 QNT500_API void Qnt500DefineRelogio(Qnt500FuncRelogio funcao, void* contexto) {
     try {
         if (!funcao)
-            comum::DefineRelogio({});
+            DefineRelogioMs({});
         else
-            comum::DefineRelogio([funcao, contexto] { return static_cast<std::int64_t>(funcao(contexto)); });
+            DefineRelogioMs([funcao, contexto] { return static_cast<std::int64_t>(funcao(contexto)); });
     } catch (...) {
         // Nothing crosses the C interface; the clock stays as it was.
     }

@@ -683,7 +683,7 @@ PrazoResposta::PrazoResposta(int segundos, bool avisa)
     : tempo(segundos),
       // The first wait always takes place, also with a time-out of 0.
       limite(std::chrono::steady_clock::now() + std::chrono::seconds(std::max(segundos, FatiaEspera))),
-      avisaEspera(avisa), inicioMs(comum::AgoraMs()), avisoMs(inicioMs) {}
+      avisaEspera(avisa), inicioMs(AgoraMs()), avisoMs(inicioMs) {}
 
 namespace {
 
@@ -730,7 +730,7 @@ int RecebeMensagem(PrazoResposta& prazo, std::size_t& lidos, std::size_t tamanho
             prazo.esperadoMs += fatia;
             // A window with no step yet (a request on a kept connection) is told the wait at once.
             if (prazo.avisaEspera && JanelaProgressoAberta())
-                AvisaEspera(prazo, comum::AgoraMs());
+                AvisaEspera(prazo, AgoraMs());
             else
                 RepeteEtapa();
         }
@@ -753,7 +753,7 @@ int RecebeMensagem(PrazoResposta& prazo, std::size_t& lidos, std::size_t tamanho
         // A reply that comes in pieces keeps every slice busy: the window is told by the clock
         // (one reading per read; a reply read whole takes one or two).
         if (JanelaProgressoAberta()) {
-            const std::int64_t agora = comum::AgoraMs();
+            const std::int64_t agora = AgoraMs();
             if (agora < prazo.avisoMs) {
                 prazo.avisoMs = agora; // the clock was set back: counted from now
             } else if (agora - prazo.avisoMs >= FatiaEsperaMs) {

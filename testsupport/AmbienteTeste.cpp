@@ -21,7 +21,10 @@ void AmbienteTeste::SetUp() {
     const QString teste = QStringLiteral("/zub-XXXXXX"), programa = QStringLiteral("/programa/");
     static_assert(AbaixoDoAmbiente ==
                   std::char_traits<char>::length("/zub-XXXXXX/programa/nubrixel/envio/") + 45);
-    const std::string raiz = m_programaDado ? RaizPastasCurtas(0) : RaizDasPastasDoTeste(AbaixoDoAmbiente);
+    // A program given its folder keeps its own (its settings only) in the temporary folder it was
+    // given, however deep: it acts as no other user and sends nothing from there.
+    const std::string raiz =
+        m_programaDado ? PastaTemporariaDoSistema() : RaizDasPastasDoTeste(AbaixoDoAmbiente);
     m_tmp = std::make_unique<QTemporaryDir>(QFile::decodeName(raiz.c_str()) + teste);
     ASSERT_TRUE(m_tmp->isValid());
     m_pasta = m_tmp->path() + programa;

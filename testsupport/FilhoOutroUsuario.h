@@ -14,8 +14,9 @@ namespace zub::teste {
 
 // Runs `f` in a child process and answers what it returned. As root the child first gives root up
 // for the other user (OutroUsuario, of the group OutroGrupo and of no other group), and whatever
-// `f` reaches must lie where that user reaches (RaizAlcancavelPor()); as anyone else it stays who
-// it is. The answer is -1 when the child could not become that user or ended without answering.
+// `f` reaches must lie where that user reaches (under RaizDasPastasDoTeste(), PastasTeste.h, as
+// every folder a test makes does); as anyone else it stays who it is. The answer is -1 when the
+// child could not become that user or ended without answering.
 inline int NoFilhoComoOutroUsuario(const std::function<int()>& f) {
     int canal[2];
     if (::pipe(canal) != 0)

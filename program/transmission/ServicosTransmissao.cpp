@@ -3,6 +3,7 @@
 #include "plataforma/Arquivos.h"
 #include "plataforma/Dialogos.h"
 #include "plataforma/Erro.h"
+#include "plataforma/Relogio.h"
 #include "plataforma/Texto.h"
 #include "program/core/Globais.h"
 #include "program/core/TrataErro.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdint>
 #include <sys/stat.h>
 
 namespace zub {
@@ -164,6 +166,10 @@ void InstalaJanelasQnt500() {
         nullptr);
     Qnt500DefineProgresso(&EventoProgresso, nullptr);
     Qnt500DefineEncerramento([](void*, int, const char*) { EncerraPrograma(); }, nullptr);
+}
+
+void InstalaRelogioQnt500() {
+    Qnt500DefineRelogio([](void*) -> std::int64_t { return relogio().agora().toMSecsSinceEpoch(); }, nullptr);
 }
 
 } // namespace zub

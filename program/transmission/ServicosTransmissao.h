@@ -56,4 +56,12 @@ void DefineTentativaTransferencia(int tentativa, int de = 0);
 // once at start-up.
 void InstalaJanelasQnt500();
 
+// Hands the transmission library the program's clock (relogio(), plataforma/Relogio.h), read anew at
+// each of the library's readings: the dates of its log and of the files it names, its connection's
+// idle limit and how long a reply has been waited for follow whatever clock the program has (a clock
+// a test pins or moves, installed before or after this). The library keeps the state of its clock in
+// itself (qnt500/Relogio.h): without this it counts the system's time. Called once at start-up, before
+// the library is used.
+void InstalaRelogioQnt500();
+
 } // namespace zub

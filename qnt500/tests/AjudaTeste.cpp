@@ -1,8 +1,10 @@
 #include "qnt500/tests/AjudaTeste.h"
 #include "testsupport/PastasTeste.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,14 +15,14 @@ namespace qnt500::teste {
 
 // The files sent and received lie in it: its paths within the library's limits wherever the
 // temporary folder lies.
-PastaTemporaria::PastaTemporaria() : PastaTemporaria(zub::teste::RaizPastasCurtas()) {}
+PastaTemporaria::PastaTemporaria() : PastaTemporaria(zub::teste::RaizDasPastasDoTeste()) {}
 
 PastaTemporaria::PastaTemporaria(const std::string& raiz) {
     std::string modelo = raiz + "/qnt500-teste-XXXXXX";
     std::vector<char> nome(modelo.begin(), modelo.end());
     nome.push_back('\0');
     if (!::mkdtemp(nome.data()))
-        throw std::runtime_error("mkdtemp");
+        throw std::runtime_error("mkdtemp " + modelo + ": " + std::strerror(errno));
     m_caminho = std::string(nome.data()) + "/";
 }
 

@@ -11,7 +11,7 @@ namespace qnt500::teste {
 
 class PastaTemporaria {
 public:
-    // Under zub::teste::RaizPastasCurtas(), or under `raiz`.
+    // Under zub::teste::RaizDasPastasDoTeste(), or under `raiz`.
     PastaTemporaria();
     explicit PastaTemporaria(const std::string& raiz);
     ~PastaTemporaria();

@@ -2,11 +2,13 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <utility>
@@ -39,9 +41,10 @@ public:
         if (s < 0 || ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof sim) != 0 ||
             ::bind(s, reinterpret_cast<sockaddr*>(&e), sizeof e) != 0 ||
             ::getsockname(s, reinterpret_cast<sockaddr*>(&e), &n) != 0) {
+            const int erro = errno;
             if (s >= 0)
                 ::close(s);
-            throw std::runtime_error("no port to reserve on 127.0.0.1");
+            throw std::runtime_error(std::string("no port to reserve on 127.0.0.1: ") + std::strerror(erro));
         }
         std::lock_guard trava(m_mutex);
         m_soquetes.push_back(s);
@@ -59,6 +62,28 @@ ReservaPortas& Reservas() {
     return *r;
 }
 
+// The peers of the process that are alive, for TodosAssentados().
+struct Vivos {
+    std::mutex mutex;
+    std::set<const PontoFalso*> pontos;
+};
+
+Vivos& PontosVivos() {
+    static auto* v = new Vivos;
+    return *v;
+}
+
+// Whether bytes wait unread in the socket `s` (a connection's), or a connection waits to be accepted
+// (a listening one).
+bool TemAlgoParaLer(int s, bool escuta) {
+    if (escuta) {
+        pollfd p{s, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+    }
+    int n = 0;
+    return ::ioctl(s, FIONREAD, &n) == 0 && n > 0;
+}
+
 } // namespace
 
 PontoFalso::PontoFalso(std::uint16_t porta) {
@@ -74,20 +99,59 @@ PontoFalso::PontoFalso(std::uint16_t porta) {
     sockaddr_in e = Local(porta);
     if (m_escuta < 0 || ::bind(m_escuta, reinterpret_cast<sockaddr*>(&e), sizeof e) != 0 ||
         ::listen(m_escuta, 16) != 0)
-        throw std::runtime_error("fake peer cannot listen on port " + std::to_string(porta));
+        throw std::runtime_error("fake peer cannot listen on port " + std::to_string(porta) + ": " +
+                                 std::strerror(errno));
     socklen_t n = sizeof e;
     ::getsockname(m_escuta, reinterpret_cast<sockaddr*>(&e), &n);
     m_porta = ntohs(e.sin_port);
+    std::lock_guard trava(PontosVivos().mutex);
+    PontosVivos().pontos.insert(this);
 }
 
 PontoFalso::~PontoFalso() {
     Para();
+    {
+        std::lock_guard trava(PontosVivos().mutex);
+        PontosVivos().pontos.erase(this);
+    }
     ::close(m_parada[0]);
     ::close(m_parada[1]);
 }
 
 void PontoFalso::Inicia() {
-    m_aceitacao = std::thread([this] { Aceita(); });
+    // At work from now until it waits for its first connection.
+    ++m_ativos;
+    m_aceitacao = std::thread([this] {
+        Aceita();
+        --m_ativos;
+    });
+}
+
+bool PontoFalso::Assentado() const {
+    const unsigned long long antes = m_acordadas.load();
+    if (m_ativos.load() != 0)
+        return false;
+    {
+        std::lock_guard trava(m_mutex);
+        if (m_parando.load())
+            return true;
+        if (m_escuta >= 0 && TemAlgoParaLer(m_escuta, true))
+            return false;
+        for (int s : m_abertos)
+            if (TemAlgoParaLer(s, false))
+                return false;
+    }
+    // No thread woke while the peer was looked at: a wait that ended in between might have taken
+    // what was unread.
+    return m_ativos.load() == 0 && m_acordadas.load() == antes;
+}
+
+bool PontoFalso::TodosAssentados() {
+    std::lock_guard trava(PontosVivos().mutex);
+    for (const PontoFalso* p : PontosVivos().pontos)
+        if (!p->Assentado())
+            return false;
+    return true;
 }
 
 void PontoFalso::Para() {
@@ -124,7 +188,10 @@ void PontoFalso::RegistraErro(const std::string& erro) {
 void PontoFalso::Aceita() {
     for (;;) {
         pollfd p[2] = {{m_escuta, POLLIN, 0}, {m_parada[0], POLLIN, 0}};
-        if (::poll(p, 2, -1) < 0 && errno != EINTR)
+        Dorme();
+        const int r = ::poll(p, 2, -1);
+        Acorda();
+        if (r < 0 && errno != EINTR)
             return;
         if (m_parando || (p[1].revents & POLLIN))
             return;
@@ -138,9 +205,12 @@ void PontoFalso::Aceita() {
         int numero = ++m_conexoes;
         std::lock_guard trava(m_mutex);
         m_abertos.insert(s);
+        // At work from its acceptance until it waits for the request.
+        ++m_ativos;
         m_atendimentos.emplace_back([this, s, numero] {
             Atende(s, numero);
             Fecha(s);
+            --m_ativos;
         });
     }
 }
@@ -149,7 +219,9 @@ int PontoFalso::Le(int soquete, std::string& entrada, int ms) {
     pollfd p[2] = {{soquete, POLLIN, 0}, {m_parada[0], POLLIN, 0}};
     int r;
     do {
+        Dorme();
         r = ::poll(p, 2, ms);
+        Acorda();
     } while (r < 0 && errno == EINTR);
     if (r == 0)
         return -1;
@@ -164,6 +236,18 @@ int PontoFalso::Le(int soquete, std::string& entrada, int ms) {
         return 0;
     entrada.append(area, static_cast<std::size_t>(n));
     return static_cast<int>(n);
+}
+
+bool PontoFalso::EsperaDados(int soquete) {
+    for (;;) {
+        pollfd p[2] = {{soquete, POLLIN, 0}, {m_parada[0], POLLIN, 0}};
+        Dorme();
+        const int r = ::poll(p, 2, -1);
+        Acorda();
+        if (r < 0 && errno == EINTR)
+            continue;
+        return r > 0 && !(p[1].revents & POLLIN) && p[0].revents != 0;
+    }
 }
 
 bool PontoFalso::Envia(int soquete, const std::string& dados) {
@@ -205,7 +289,10 @@ void PontoFalso::Encaminha(int a, int b) {
     char area[65536];
     for (;;) {
         pollfd p[3] = {{a, POLLIN, 0}, {b, POLLIN, 0}, {m_parada[0], POLLIN, 0}};
-        if (::poll(p, 3, -1) < 0) {
+        Dorme();
+        const int r = ::poll(p, 3, -1);
+        Acorda();
+        if (r < 0) {
             if (errno == EINTR)
                 continue;
             return;

@@ -31,6 +31,30 @@ public:
     // is refused until a peer of this process is started on it.
     static std::uint16_t PortaLivre();
 
+    // Whether the peer has settled: it has taken all it was sent (no connection left to accept, no
+    // byte left unread) and none of its threads is at work on it (each waits for more, or holds a
+    // reply back on purpose, Segurando). A peer that has settled without answering will not answer
+    // unless sent more: a test's wait for its reply may then pass, and never before, whatever the
+    // machine's pace.
+    bool Assentado() const;
+    // Whether every fake peer of the process has settled (a proxy between the library and the
+    // server included).
+    static bool TodosAssentados();
+
+    // For its life, the calling thread of the peer holds back on purpose until the code under test
+    // does something (a handler that waits until a window was told of the wait): the peer counts
+    // as settled meanwhile, so that the waits it holds back for pass.
+    class Segurando {
+    public:
+        explicit Segurando(PontoFalso& ponto) : m_ponto(ponto) { m_ponto.Dorme(); }
+        ~Segurando() { m_ponto.Acorda(); }
+        Segurando(const Segurando&) = delete;
+        Segurando& operator=(const Segurando&) = delete;
+
+    private:
+        PontoFalso& m_ponto;
+    };
+
 protected:
     // Listens on 127.0.0.1:porta (0: a free port). Derived classes call Inicia() once they are
     // fully built and Para() in their destructor.
@@ -45,6 +69,9 @@ protected:
     // Reads what is there (waiting up to `ms`): > 0 bytes appended, 0 the other side closed or the
     // peer is stopping, -1 nothing came in time.
     int Le(int soquete, std::string& entrada, int ms = 10'000);
+    // Waits, however long, until bytes can be read from the socket (or the other side closed it):
+    // false when the peer stops first.
+    bool EsperaDados(int soquete);
     bool Envia(int soquete, const std::string& dados);
     // A pause that ends early when the peer stops.
     void Pausa(int ms);
@@ -59,12 +86,22 @@ protected:
 
 private:
     void Aceita();
+    // A thread of the peer begins to wait (for bytes, a connection or the stop), and is at work again.
+    void Dorme() { --m_ativos; }
+    void Acorda() {
+        ++m_acordadas;
+        ++m_ativos;
+    }
 
     int m_escuta = -1;
     std::uint16_t m_porta = 0;
     int m_parada[2] = {-1, -1};
     std::atomic<bool> m_parando{false};
     std::atomic<int> m_conexoes{0};
+    // Threads of the peer at work (not waiting), and how often one woke: Assentado() sees a wait
+    // that ended while it looked.
+    std::atomic<int> m_ativos{0};
+    std::atomic<unsigned long long> m_acordadas{0};
     std::thread m_aceitacao;
     mutable std::mutex m_mutex;
     std::vector<std::thread> m_atendimentos;

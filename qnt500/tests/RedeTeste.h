@@ -1,7 +1,10 @@
 // The fixture of the network tests of the internal units: a fake server on 127.0.0.1, settings
 // that point at it, a pinned clock, pauses that are only recorded (each whole, and its slices),
-// and the slices of the 2-second waits for data, which pass in 6 ms (unless a test asks for the
-// library's own pace) and are counted. The fake server must have found nothing wrong.
+// and the slices of the 2-second waits for data, counted: each ends when the data comes, and
+// passes without it (in 6 ms, unless a test asks for the library's own pace) only once every fake
+// peer has settled without answering (PontoFalso::Assentado), never while one is still at work on
+// what it was sent, however long a loaded machine keeps it from answering. The fake server must
+// have found nothing wrong.
 #pragma once
 
 #include "qnt500/Aplicacao.h"
@@ -10,11 +13,13 @@
 #include "qnt500/Relogio.h"
 #include "qnt500/Transporte.h"
 #include "qnt500/tests/AjudaTeste.h"
+#include "qnt500/tests/EsperaTeste.h"
 #include "qnt500/tests/ServidorFalso.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -67,11 +72,11 @@ protected:
             }
             pausaNova = fatia == resta;
         });
-        // A 2-second wait is eight slices of 250 ms; each passes in fatiaEsperaRealMs.
+        // A 2-second wait is eight slices of 250 ms.
         DefineEsperaDados([this](int soquete, int milissegundos) {
             ++fatiasEspera;
             EXPECT_EQ(milissegundos, FatiaEsperaMs);
-            return EsperaDadosReal(soquete, fatiaEsperaRealMs);
+            return EsperaFatia(soquete);
         });
         ReiniciaTransporte();
     }
@@ -113,6 +118,22 @@ protected:
                  continuaTroca);
     }
 
+    // One slice of a wait for data: the data as soon as it comes; no data once every fake peer has
+    // settled without sending it and fatiaEsperaRealMs has passed. While a peer is at work the data
+    // is waited for, up to the generous while, which only a fault (a peer that never settles)
+    // reaches.
+    int EsperaFatia(int soquete) const {
+        const auto limite = std::chrono::steady_clock::now() + EsperaGenerosa;
+        for (;;) {
+            if (const int r = EsperaDadosReal(soquete, fatiaEsperaRealMs); r != 0)
+                return r;
+            if (PontoFalso::TodosAssentados())
+                return EsperaDadosReal(soquete, 0); // what came while the peers were looked at
+            if (std::chrono::steady_clock::now() >= limite)
+                return 0;
+        }
+    }
+
     // Transport text of a code as it stands at data positions 200-329.
     static std::string TextoEm200(int codigo) {
         char area[TamTextoErro];
@@ -128,10 +149,9 @@ protected:
     std::function<void(int)> aoDormir; // at the start of a pause, with its seconds
     bool pausaNova = true;
     int fatiasEspera = 0; // slices of the waits for data (eight make a 2-second wait)
-    // How long a slice of a wait for data really waits (returning as soon as data comes). 6 ms
-    // makes a reply's 60-second time-out pass in under 1.5 s, for the tests of time-outs; a test
-    // whose server works long on a request (a file of tens of megabytes) sets FatiaEsperaMs, the
-    // library's own pace, so that a slow or loaded machine is waited for up to the real time-out.
+    // How long a slice of a wait for data really waits once the peers have settled without
+    // answering (returning as soon as data comes). 6 ms makes a silent server's 60-second time-out
+    // pass in under 1.5 s, for the tests of time-outs; a peer at work is waited for whatever this is.
     int fatiaEsperaRealMs = 6;
 };
 

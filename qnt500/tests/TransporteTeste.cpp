@@ -219,6 +219,22 @@ TEST_F(QntTransporte, OTempoDoCabecalhoLimitaAResposta) {
     EXPECT_EQ(fatiasEspera, 6 * 8) << "6 waits of 2 seconds";
 }
 
+// A server at work on the request for longer than the slices of a silent wait take here (it holds
+// its reply 300 ms, as a loaded machine may keep it from answering for seconds): the reply is
+// waited for in the first slice, and the header's time-out, counted by the slices, is never
+// reached by the machine's pace.
+TEST_F(QntTransporte, ServidorQueDemoraATrabalharEEsperado) {
+    servidor->DefineTratador([](const Pedido& p) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return Eco(p);
+    });
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3, "001");
+    EXPECT_EQ(Troca(buffer, cab), 1);
+    EXPECT_EQ(buffer.str(0, 3), "ALO");
+    EXPECT_EQ(fatiasEspera, 1);
+}
+
 // A server that sends one byte a second: every wait gets data, and still the header's time-out
 // bounds the whole reply (real 2-second waits here).
 TEST_F(QntTransporte, ServidorQueGotejaNaoPassaDoTempoDaResposta) {
@@ -468,6 +484,8 @@ TEST_F(QntTransporteComJanela, RespostaDepoisDeUmaEsperaDevolveAEtapa) {
     auto visto = std::make_shared<Visto>();
     servidor->DefineTratador([this, visto, avisosDeUmaTroca](const Pedido& p) {
         ++visto->pedidos;
+        // Held back on purpose: the library's waits pass meanwhile.
+        const PontoFalso::Segurando segura(*servidor);
         visto->contou = janela.EsperaQue([&](const std::vector<AvisoJanela>& avisos) {
             return std::any_of(avisos.begin() + static_cast<std::ptrdiff_t>(avisosDeUmaTroca), avisos.end(),
                                [](const AvisoJanela& a) { return a.texto.rfind("Aguardando", 0) == 0; });
@@ -503,7 +521,7 @@ TEST_F(QntTransporteComJanela, RespostaQueGotejaContadaNaJanelaPeloRelogio) {
 
     constexpr std::int64_t passo = 50;
     std::atomic<std::int64_t> momento = 1'718'000'000'000;
-    comum::DefineRelogio([&] { return momento += passo; });
+    DefineRelogioMs([&] { return momento += passo; });
     // The library's waits for data, counted; each waits for the byte however long the server takes
     // (up to the generous while), so that only the clock can tell the window anything. The count
     // outlives the test's body, should a fault end that while the server waits on it.
@@ -770,7 +788,9 @@ TEST_F(QntTransporte, ConexaoFechadaPeloServidorReabertaNaMesmaTroca) {
         {"fecha conexoes ociosas", [] {},
          [this] {
              servidor->FechaOciosasApos(100);
-             const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             // Until the server closed the idle connection; the generous while only guards
+             // against a hang.
+             const auto limite = std::chrono::steady_clock::now() + EsperaGenerosa;
              while (servidor->FechadasPorOcio() == 0 && std::chrono::steady_clock::now() < limite)
                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
              ASSERT_EQ(servidor->FechadasPorOcio(), 1);

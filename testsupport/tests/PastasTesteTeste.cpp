@@ -1,17 +1,25 @@
 // Where the tests make folders that the length of their paths or another user's reach rule out
-// of the temporary folder: the temporary folder while it does, /tmp once it does not.
+// of the temporary folder: the temporary folder while it does, the process's open folder under
+// /tmp once it does not.
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/FilhoOutroUsuario.h"
 #include "testsupport/PastasTeste.h"
+#include "testsupport/SemLeitura.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace zub::teste;
@@ -42,13 +50,57 @@ private:
 
 } // namespace
 
+// The process's open folder: every user passes through it and through every folder above it,
+// none but its owner lists it; it goes with everything in it when the process that made it ends,
+// never when a child forked from it ends through exit() (a test's child, or a program started in
+// one that did not reach its exec).
+TEST(PastasTeste, PastaAbertaPassavelPorTodosERemovidaSoPorQuemAFez) {
+    std::string caminho;
+    {
+        const PastaAberta aberta;
+        caminho = aberta.caminho();
+        ASSERT_NE(caminho, "/tmp") << "a pasta aberta não pôde ser feita";
+        EXPECT_EQ(caminho.rfind("/tmp/", 0), 0u) << caminho;
+        struct stat st {};
+        ASSERT_EQ(::stat(caminho.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0711u);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_TRUE(AlcancavelPor(caminho, OutroUsuario, OutroGrupo));
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(caminho + "/teste/fechada")));
+        ASSERT_EQ(::chmod((caminho + "/teste/fechada").c_str(), 0700), 0);
+        std::fflush(nullptr);
+        const pid_t filho = ::fork();
+        ASSERT_GE(filho, 0);
+        if (filho == 0) {
+            // The child's copy of the object ends as the process's objects end at exit().
+            aberta.~PastaAberta();
+            ::_exit(0);
+        }
+        int estado = 0;
+        ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+        EXPECT_TRUE(QDir(QString::fromStdString(caminho + "/teste/fechada")).exists())
+            << "a child's end removed its parent's open folder";
+    }
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(caminho))) << caminho;
+}
+
 TEST(PastasTeste, RaizCurtaEATemporariaEnquantoCabeNoLimite) {
+    // The cases' folders lie where the user the test acts as reaches them: each case then turns
+    // on its length alone.
+    QTemporaryDir tmp(QString::fromStdString(PastaAbertaDoProcesso()) + QStringLiteral("/zub-XXXXXX"));
+    ASSERT_TRUE(tmp.isValid());
+    const std::string base = QFile::encodeName(tmp.path()).toStdString();
+    ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
     const std::size_t abaixo = 70;
-    const std::string cabe = "/" + std::string(LimiteCaminhoTransferencia - abaixo - 1, 'c');
+    const std::string cabe =
+        base + "/" + std::string(LimiteCaminhoTransferencia - abaixo - base.size() - 1, 'c');
     const std::string naoCabe = cabe + "c";
-    const QByteArray comBarra = "/curta/";
+    for (const std::string& p : {cabe, naoCabe, base + "/curta"})
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(p)));
+    const QByteArray comBarra = QByteArray::fromStdString(base + "/curta/");
     const QByteArray vazia = "";
     const QByteArray qcabe(cabe.c_str()), qnaoCabe(naoCabe.c_str());
+    const std::string aberta = PastaAbertaDoProcesso();
     struct Caso {
         const char* nome;
         const QByteArray* tmpdir;
@@ -56,17 +108,17 @@ TEST(PastasTeste, RaizCurtaEATemporariaEnquantoCabeNoLimite) {
         std::string esperada;
     };
     const Caso casos[] = {
-        {"curta", &comBarra, abaixo, "/curta"},
+        {"curta", &comBarra, abaixo, base + "/curta"},
         {"no limite exato", &qcabe, abaixo, cabe},
-        {"um além do limite", &qnaoCabe, abaixo, "/tmp"},
-        {"o que vai abaixo conta", &qcabe, abaixo + 1, "/tmp"},
+        {"um além do limite", &qnaoCabe, abaixo, aberta},
+        {"o que vai abaixo conta", &qcabe, abaixo + 1, aberta},
         {"TMPDIR vazia", &vazia, abaixo, "/tmp"},
         {"sem TMPDIR", nullptr, abaixo, "/tmp"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         TmpDir t(c.tmpdir);
-        EXPECT_EQ(RaizPastasCurtas(c.abaixo), c.esperada);
+        EXPECT_EQ(RaizDasPastasDoTeste(c.abaixo), c.esperada);
     }
 }
 
@@ -111,7 +163,7 @@ TEST(PastasTeste, AlcancavelSoPorQuemPassaPorTodasAsPastasAcima) {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(AlcancavelPor(c.pasta, c.usuario, c.grupo), c.alcanca);
     }
-    // The root for another user: the temporary folder it reaches, else /tmp.
+    // The root for another user: the temporary folder it reaches, else the process's open folder.
     const QByteArray aberta(base.c_str()), escondida((fechada + "/dentro").c_str());
     {
         TmpDir t(&aberta);
@@ -119,7 +171,7 @@ TEST(PastasTeste, AlcancavelSoPorQuemPassaPorTodasAsPastasAcima) {
     }
     {
         TmpDir t(&escondida);
-        EXPECT_EQ(RaizAlcancavelPor(outro, outroGrupo), "/tmp");
+        EXPECT_EQ(RaizAlcancavelPor(outro, outroGrupo), PastaAbertaDoProcesso());
     }
     ::chmod(fechada.c_str(), 0755);
     ::chmod(doGrupo.c_str(), 0755);
@@ -164,7 +216,8 @@ TEST_F(PastaDoProgramaSobTemporariaFunda, FeitaOndeOQueEnviaCabeNoLimite) {
 }
 
 // The test's folders lie where the user a test acts as reaches them: as root the other user (a
-// temporary folder inside a folder only its owner may enter is left for /tmp), as anyone else
+// temporary folder inside a folder only its owner may enter is left for the process's open
+// folder), as anyone else
 // that user (the temporary folder kept); in both, within the library's limit.
 TEST(PastasTeste, RaizDasPastasDoTesteAlcancavelPorQuemOTesteVira) {
     const bool root = ::geteuid() == 0;
@@ -191,8 +244,8 @@ TEST(PastasTeste, RaizDasPastasDoTesteAlcancavelPorQuemOTesteVira) {
         std::string tmpdir, comoRoot, comoOutro;
     } casos[] = {
         {"aberta a todos", aberta + "/tmp", aberta + "/tmp", aberta + "/tmp"},
-        {"dentro de uma só do dono", fechada + "/tmp", "/tmp", fechada + "/tmp"},
-        {"longa demais", longa, "/tmp", "/tmp"},
+        {"dentro de uma só do dono", fechada + "/tmp", PastaAbertaDoProcesso(), fechada + "/tmp"},
+        {"longa demais", longa, PastaAbertaDoProcesso(), PastaAbertaDoProcesso()},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -207,7 +260,7 @@ namespace {
 // A new folder only its owner may enter, where a temporary folder in it leaves the base fixture
 // room below, wherever the checkout lies.
 QString PastaFechadaCurta() {
-    std::string modelo = RaizPastasCurtas(11 + 4 + AbaixoDoAmbiente) + "/zub-XXXXXX";
+    std::string modelo = RaizDasPastasDoTeste(11 + 4 + AbaixoDoAmbiente) + "/zub-XXXXXX";
     return ::mkdtemp(modelo.data()) ? QFile::decodeName(modelo.c_str()) : QString();
 }
 
@@ -234,5 +287,39 @@ TEST_F(PastaDoProgramaSobPastaFechada, PastaDoProgramaAlcancavelPorQuemOTesteVir
         EXPECT_TRUE(AlcancavelPor(acima, OutroUsuario, OutroGrupo)) << acima;
     } else {
         EXPECT_EQ(acima, m_valor.toStdString()) << "left in the temporary folder, which its user reaches";
+    }
+}
+
+// There, the other user writes where a test lets it: in the program folder (the whole process as
+// that user) and in a short folder of the test's own made under RaizDasPastasDoTeste() and given to
+// that user (a child as that user, and the whole process), as the transmission rows that act as the
+// clerk of another owner's client folder use their transfer folders and the fake server's.
+TEST_F(PastaDoProgramaSobPastaFechada, OutroUsuarioGravaNasPastasDoTeste) {
+    ASSERT_EQ(qgetenv("TMPDIR"), m_valor);
+    const bool root = ::geteuid() == 0;
+    QTemporaryDir curta(QString::fromStdString(RaizDasPastasDoTeste()) + QStringLiteral("/ztr-XXXXXX"));
+    ASSERT_TRUE(curta.isValid());
+    const std::string pastaCurta = QFile::encodeName(curta.path()).toStdString();
+    if (root) {
+        ASSERT_EQ(::chown(pastaCurta.c_str(), OutroUsuario, OutroGrupo), 0);
+    }
+    const auto grava = [](const std::string& arquivo) {
+        const int fd = ::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        return fd >= 0 && ::close(fd) == 0;
+    };
+    EXPECT_EQ(NoFilhoComoOutroUsuario([&] { return grava(pastaCurta + "/filho") ? 1 : 0; }), 1);
+    const std::string noPrograma = QFile::encodeName(pasta()).toStdString() + "processo";
+    bool gravouNoPrograma = false, gravouNaCurta = false;
+    ASSERT_TRUE(ComoOutroUsuario(pasta(), [&] {
+        gravouNoPrograma = grava(noPrograma);
+        gravouNaCurta = grava(pastaCurta + "/processo");
+    }));
+    EXPECT_TRUE(gravouNoPrograma);
+    EXPECT_TRUE(gravouNaCurta);
+    // Made by that user, not by root passing through every permission.
+    for (const std::string& arquivo : {pastaCurta + "/filho", pastaCurta + "/processo"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(arquivo.c_str(), &st), 0) << arquivo;
+        EXPECT_EQ(st.st_uid, root ? OutroUsuario : ::geteuid()) << arquivo;
     }
 }

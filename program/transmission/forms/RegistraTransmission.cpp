@@ -63,6 +63,7 @@ void RegistraTransmission() {
         return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
     };
     defineGanchosTransmissao(g);
+    InstalaRelogioQnt500();
     InstalaJanelasQnt500();
     DefineJanelaProgressoTransmissao(std::make_shared<JanelaProgressoQt>());
 }

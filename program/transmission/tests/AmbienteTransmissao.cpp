@@ -126,6 +126,8 @@ bool AmbienteTransmissao::abreComTransmissao() {
 
 void AmbienteTransmissao::SetUp() {
     AmbientePrograma::SetUp();
+    // The library reads the fixture's clock, as it reads the program's at start-up.
+    InstalaRelogioQnt500();
     Qnt500DefinePausa(
         [](void* contexto, int fatia, int resta) {
             auto* p = static_cast<PausasBiblioteca*>(contexto);
@@ -172,7 +174,7 @@ void AmbienteTransmissao::TearDown() {
 void AmbienteTransmissao::preparaCliente(bool registra) {
     QDir().mkpath(caminhoNubrixel);
     if (pastasCurtas && pastaCurta.isEmpty()) {
-        QByteArray modelo = QByteArray(RaizPastasCurtas().c_str()) + "/ztrXXXXXX";
+        QByteArray modelo = QByteArray(RaizDasPastasDoTeste().c_str()) + "/ztrXXXXXX";
         ASSERT_NE(::mkdtemp(modelo.data()), nullptr) << modelo.constData();
         pastaCurta = QFile::decodeName(modelo) + QLatin1Char('/');
     }

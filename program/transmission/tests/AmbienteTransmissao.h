@@ -152,7 +152,7 @@ protected:
     // A parameter file with the provider's code and password, prepared by pastasNubrixel, and the
     // library registered with it. With `pastasCurtas`, the file names as the outgoing folder
     // (DirOrig) and the receiving folder (DirDest) the folders "envio/" and "recebimento/" of a
-    // short folder of the test's own under RaizPastasCurtas(), made here and removed at the end,
+    // short folder of the test's own under RaizDasPastasDoTeste(), made here and removed at the end,
     // so that the full names of the files sent and received stay within the library's limits
     // wherever the temporary folder lies.
     void preparaCliente(bool registra = true);

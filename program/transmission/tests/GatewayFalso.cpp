@@ -125,9 +125,9 @@ int GatewayFalso::AbandonadasPeloCliente() const {
 }
 
 void GatewayFalso::Atende(int soquete, int) {
-    // What comes first tells a TLS client (a handshake record, 0x16) from a plain request.
-    pollfd pf{soquete, POLLIN, 0};
-    if (::poll(&pf, 1, 10'000) <= 0)
+    // What comes first tells a TLS client (a handshake record, 0x16) from a plain request: waited
+    // for however long the client takes, until the gateway stops.
+    if (!EsperaDados(soquete))
         return;
     char inicio[4] = {};
     const ssize_t n = ::recv(soquete, inicio, sizeof inicio, MSG_PEEK);

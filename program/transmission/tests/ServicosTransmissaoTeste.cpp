@@ -1,14 +1,17 @@
 // The opening of the databases with the transmission services installed: the client is
 // prepared, registered and the provider validated against the fake server.
+#include "plataforma/Relogio.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
 #include "program/transmission/ArquivoTags.h"
 #include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/PonteNubrixel.h"
 #include "program/transmission/ServicosTransmissao.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
 
 #include <QDir>
+#include <QFile>
 
 using namespace zub;
 
@@ -51,6 +54,38 @@ TEST_F(Abertura, PrimeiroInicioLevaASenhaGuardadaParaOArquivoNovo) {
     EXPECT_EQ(pegaStringXML(arquivoParametrosNubrixel, "Controle", 0, 0), senhaCertaCodificada);
     EXPECT_TRUE(bUsuarioNubrixelValido);
     defineServicosAbertura(m_servicos);
+}
+
+// The library reads the program's clock, once the program handed it over (at start-up, and in the
+// fixture): a registration logs in the file of the month of that clock, pinned or moved after the
+// handing over, and of the system's once the program's is the system's again.
+TEST_F(Abertura, BibliotecaLeORelogioDoPrograma) {
+    preparaCliente();
+    const QString logs = caminho("nubrixel/logs/");
+    const auto arquivos = [&] {
+        return QDir(logs).entryList({QStringLiteral("*nubrixel_log.txt")}, QDir::Files, QDir::Name);
+    };
+    const auto limpa = [&] {
+        for (const QString& a : arquivos())
+            QFile::remove(logs + a);
+    };
+    limpa();
+    relogio().define(QDateTime(QDate(2024, 6, 15), QTime(9, 8, 7)));
+    RegistraParametrosNubrixel();
+    EXPECT_EQ(arquivos(), QStringList{"2406nubrixel_log.txt"});
+    limpa();
+    relogio().define(QDateTime(QDate(2024, 7, 25), QTime(9, 8, 7)));
+    RegistraParametrosNubrixel();
+    EXPECT_EQ(arquivos(), QStringList{"2407nubrixel_log.txt"});
+    limpa();
+    defineRelogio(nullptr);
+    const QString antes = QDate::currentDate().toString(QStringLiteral("yyMM"));
+    RegistraParametrosNubrixel();
+    const QString depois = QDate::currentDate().toString(QStringLiteral("yyMM"));
+    const QStringList feitos = arquivos();
+    ASSERT_EQ(feitos.size(), 1) << feitos.join("|").toStdString();
+    EXPECT_TRUE(feitos[0] == antes + "nubrixel_log.txt" || feitos[0] == depois + "nubrixel_log.txt")
+        << feitos[0].toStdString();
 }
 
 } // namespace

@@ -61,7 +61,7 @@ public:
         // The library refuses a send whose full path passes 150 characters: the outgoing folder is
         // a short one of its own, wherever the temporary folder lies and however long the test
         // program's name (a part of the temporary folder's name).
-        envioCurto = std::make_unique<QTemporaryDir>(QFile::decodeName(RaizPastasCurtas().c_str()) +
+        envioCurto = std::make_unique<QTemporaryDir>(QFile::decodeName(RaizDasPastasDoTeste().c_str()) +
                                                      QStringLiteral("/zub-XXXXXX"));
         ASSERT_TRUE(envioCurto->isValid());
         gravaStringXML(arquivoParametrosNubrixel, QStringLiteral("DirOrig"),

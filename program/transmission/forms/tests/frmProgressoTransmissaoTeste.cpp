@@ -8,6 +8,7 @@
 #include "program/transmission/ServicosTransmissao.h"
 #include "program/transmission/forms/frmProgressoTransmissao.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
+#include "qnt500/GanchosTeste.h"
 #include "qnt500/tests/EsperaTeste.h"
 #include "qnt500/tests/ServidorFalso.h"
 
@@ -18,8 +19,10 @@
 #include <QProgressBar>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -139,18 +142,18 @@ public:
 class ProgressoComServidorCalado : public AmbienteTransmissao {
 protected:
     void TearDown() override {
+        Qnt500DefineEspera(nullptr, nullptr);
         RetiraJanelasBiblioteca();
         AmbienteTransmissao::TearDown();
     }
+    // The server accepts the provider's validation and holds its reply until the window was told
+    // that it has been waited for 2 s. Once the server holds it, the first slice of the library's
+    // wait that follows first sleeps `adiantaMs` of real time (a machine that stalls the process, a
+    // process stopped and continued): the real clock runs that far ahead of the fixture's.
+    void contaAEspera(int adiantaMs);
 };
 
-// The server accepts the provider's validation and holds its reply until the window was told that
-// it has been waited for 2 s: the window does not stand still on "Conectando ao servidor..."; at
-// every slice of the wait it is told again and processes its events, each second it says how long
-// the server has been waited for, drawn anew, and it is gone when the answer is in. The fixture's
-// clock stands still, so the seconds told are those of the slices waited, whatever the pace of
-// the machine.
-TEST_F(ProgressoComServidorCalado, JanelaContaAEsperaPelaResposta) {
+void ProgressoComServidorCalado::contaAEspera(int adiantaMs) {
     preparaClienteValidado();
     sql(arquivoPrestador(), "UPDATE Prestador SET codigoNubrixel = ?, senhaNubrixel = ?",
         {sCodigoNubrixel, senhaCertaCodificada});
@@ -162,13 +165,24 @@ TEST_F(ProgressoComServidorCalado, JanelaContaAEsperaPelaResposta) {
         qnt500::teste::Contagem doisSegundos;
         std::atomic<int> retidos = 0;
         std::atomic<bool> contou = false;
+        int adiantaMs = 0;
+        std::atomic<bool> adiantou = false;
     };
     auto visto = std::make_shared<Visto>();
+    visto->adiantaMs = adiantaMs;
     janela->aoMostrar = [visto, dois](const QString& texto) {
         if (texto == dois)
             visto->doisSegundos.Soma();
     };
     InstalaJanelasBiblioteca(janela);
+    Qnt500DefineEspera(
+        [](void* c, int ms) {
+            auto* v = static_cast<Visto*>(c);
+            if (v->adiantaMs > 0 && v->retidos > 0 && !v->adiantou.exchange(true))
+                std::this_thread::sleep_for(std::chrono::milliseconds(v->adiantaMs));
+            return ms;
+        },
+        visto.get());
     servidor->DefineTratador([this, visto](const qnt500::teste::Pedido& p) {
         if (p.Nome() == "smh-prestador-valida") {
             ++visto->retidos;
@@ -182,15 +196,17 @@ TEST_F(ProgressoComServidorCalado, JanelaContaAEsperaPelaResposta) {
     EXPECT_TRUE(bUsuarioNubrixelValido);
     EXPECT_EQ(visto->retidos, 1);
     EXPECT_TRUE(visto->contou) << "told the second second before the reply came";
+    EXPECT_EQ(visto->adiantou, adiantaMs > 0) << "the real clock ran ahead during the held reply's wait";
 
     ASSERT_TRUE(janela->textos.contains(um)) << janela->textos.join("|").toStdString();
     ASSERT_TRUE(janela->textos.contains(dois)) << janela->textos.join("|").toStdString();
     const int antes = int(janela->textos.indexOf(um));
     // Before: the step of the request (the connection's, or on a kept one the wait from its
     // start), told again at each slice of the first second.
-    ASSERT_GE(antes, 3);
+    ASSERT_GE(antes, 3) << janela->textos.join("|").toStdString();
     EXPECT_FALSE(janela->textos[antes - 1].isEmpty()) << "never a blank window";
-    EXPECT_EQ(janela->textos.mid(antes - 3, 3), QStringList(3, janela->textos[antes - 1]));
+    EXPECT_EQ(janela->textos.mid(antes - 3, 3), QStringList(3, janela->textos[antes - 1]))
+        << janela->textos.join("|").toStdString();
     // Then a tell at each of the four slices of the second second, and the next second at the
     // slice that ends it.
     EXPECT_EQ(janela->textos.mid(antes, 5), QStringList(4, um) << dois)
@@ -199,6 +215,22 @@ TEST_F(ProgressoComServidorCalado, JanelaContaAEsperaPelaResposta) {
         << "the new text was drawn";
     EXPECT_GT(janela->pinturas[antes], janela->pinturas[antes - 1]) << "the first second was drawn";
     EXPECT_EQ(janela->janela(), nullptr) << "closed when the answer was in";
+}
+
+// The window does not stand still on "Conectando ao servidor...": at every slice of the wait it is
+// told again and processes its events, each second it says how long the server has been waited
+// for, drawn anew, and it is gone when the answer is in. The library reads the fixture's clock,
+// which stands still (InstalaRelogioQnt500): the seconds told are those of the slices waited,
+// whatever the pace of the machine.
+TEST_F(ProgressoComServidorCalado, JanelaContaAEsperaPelaResposta) {
+    contaAEspera(0);
+}
+
+// The same where real time runs 1.5 s ahead of the program's clock during the wait (a loaded
+// machine, a process stopped and continued): the seconds told are still those of the slices the
+// program's clock counts, never the real clock's.
+TEST_F(ProgressoComServidorCalado, JanelaContaPeloRelogioDoProgramaNaoPeloReal) {
+    contaAEspera(1500);
 }
 
 } // namespace

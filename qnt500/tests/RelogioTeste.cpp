@@ -1,4 +1,4 @@
-#include "comum/Relogio.h"
+#include "qnt500/Relogio.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace {
 
 class Relogio : public ::testing::Test {
 protected:
-    void TearDown() override { comum::DefineRelogio({}); }
+    void TearDown() override { qnt500::DefineRelogioMs({}); }
 };
 
 std::int64_t SistemaMs() {
@@ -18,17 +18,17 @@ std::int64_t SistemaMs() {
 
 TEST_F(Relogio, SemFonteSegueOSistema) {
     const std::int64_t antes = SistemaMs();
-    const std::int64_t agora = comum::AgoraMs();
+    const std::int64_t agora = qnt500::AgoraMs();
     EXPECT_GE(agora, antes);
     EXPECT_LE(agora, SistemaMs());
 }
 
 TEST_F(Relogio, FonteFixaEDepoisORetornoAoSistema) {
-    comum::DefineRelogio([] { return std::int64_t{1718000000123}; });
-    EXPECT_EQ(comum::AgoraMs(), 1718000000123);
-    EXPECT_EQ(comum::Agora(), std::time_t{1718000000});
-    comum::DefineRelogio({});
-    EXPECT_GT(comum::Agora(), std::time_t{1718000000});
+    qnt500::DefineRelogioMs([] { return std::int64_t{1718000000123}; });
+    EXPECT_EQ(qnt500::AgoraMs(), 1718000000123);
+    EXPECT_EQ(qnt500::Agora(), std::time_t{1718000000});
+    qnt500::DefineRelogioMs({});
+    EXPECT_GT(qnt500::Agora(), std::time_t{1718000000});
 }
 
 TEST_F(Relogio, SegundosArredondadosParaBaixo) {
@@ -38,16 +38,16 @@ TEST_F(Relogio, SegundosArredondadosParaBaixo) {
     };
     for (const Caso c :
          {Caso{0, 0}, Caso{999, 0}, Caso{1000, 1}, Caso{-1, -1}, Caso{-1000, -1}, Caso{-1001, -2}}) {
-        comum::DefineRelogio([&] { return c.ms; });
-        EXPECT_EQ(comum::Agora(), c.segundos) << c.ms;
+        qnt500::DefineRelogioMs([&] { return c.ms; });
+        EXPECT_EQ(qnt500::Agora(), c.segundos) << c.ms;
     }
 }
 
 // A source built on the clock itself (an offset clock) reads the system's time.
 TEST_F(Relogio, FonteQueLeORelogioNaoChamaASiMesma) {
-    comum::DefineRelogio([] { return comum::AgoraMs() + 86'400'000; });
+    qnt500::DefineRelogioMs([] { return qnt500::AgoraMs() + 86'400'000; });
     const std::int64_t antes = SistemaMs();
-    const std::int64_t agora = comum::AgoraMs();
+    const std::int64_t agora = qnt500::AgoraMs();
     EXPECT_GE(agora - 86'400'000, antes);
     EXPECT_LE(agora - 86'400'000, SistemaMs());
 }
