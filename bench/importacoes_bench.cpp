@@ -6,6 +6,13 @@
 // (the import's process against the shell's, "razao_cpu") and of the wall-clock time
 // ("razao_real"). Goal: the import's CPU within 1.3 times the shell's.
 //
+// The same two imports of the common Windows-1252 tables (BM_ImportaUnidadesComuns,
+// BM_ImportaTabelasComuns), of the same shape and size: a units table whose only accented words
+// are "PEÇA", "SERVIÇO" and "etc…", and expense and fee codes whose descriptions join "fita
+// adesiva" and other small words by a no-break space, as a web page leaves them, beside ordinary
+// accented words. Their bytes decide them: "dicionario" counts 1 where the spelling dictionary was
+// asked for in the process (its first import among them), "consultadas" the words it looked up.
+//
 // And the disease-code import of a list of 2,000,000 lines its bytes cannot decide (each
 // description holds "SÓD.", which Windows-1252 reads as "SÃ“D."), asked about and answered
 // UTF-8: BM_ImportaCIDIndecisa times it and counts "espera_max_s", the longest the window went
@@ -50,11 +57,31 @@ const char* const kUnidades[] = {"AMPOLA",        "CAIXA",    "COMPRIMIDO", "FRA
                                  "CÁPSULA",       "ENVELOPE", "SERINGA",    "UNIDADE", "PACOTE",
                                  "SOLUÇÃO ORAL",  "GOTAS",    "MILILITRO",  "GRAMA",   "POMADA",
                                  "FRASCO-AMPOLA", "BOLSA",    "KIT",        "SACHÊ",   "TUBO"};
+// The common units table: its only accented words "PEÇA", "SERVIÇO" and "etc…"; abbreviations
+// of ASCII.
+const char* const kUnidadesComuns[] = {"PEÇA",        "SERVIÇO",    "CAIXA",     "FRASCO",  "AMPOLA",
+                                       "OUTROS etc…", "COMPRIMIDO", "MILILITRO", "BISNAGA", "ENVELOPE",
+                                       "SERINGA",     "UNIDADE",    "PACOTE",    "GOTAS",   "PEÇA AVULSA",
+                                       "GRAMA",       "POMADA",     "BOLSA",     "KIT",     "TUBO"};
+const char* const kAbreviacoesComuns[] = {"PC",  "SERV", "CX",  "FR", "AMP", "OUT", "CP",  "ML", "BG",  "ENV",
+                                          "SER", "UN",   "PCT", "GT", "PCA", "G",   "POM", "BL", "KIT", "TB"};
 const char* const kDespesas[] = {
     "MATERIAL DESCARTÁVEL",        "SERINGA DESCARTÁVEL 10ML COM AGULHA", "GAZE ESTÉRIL",
     "SORO FISIOLÓGICO 0,9% 500ML", "TAXA DE SALA CIRÚRGICA PORTE",        "DIÁRIA DE ENFERMARIA",
     "OXIGÊNIO POR HORA",           "CATETER VENOSO PERIFÉRICO",           "EQUIPO MACROGOTAS",
     "LUVA DE PROCEDIMENTO PAR"};
+// Expense and fee descriptions as a web page leaves them: small words joined by a no-break space
+// ("fita adesiva", "luva de látex"), beside ordinary accented words of Windows-1252.
+const char* const kDespesasComuns[] = {"Curativo com fita\u00A0adesiva",
+                                       "Esparadrapo impermeável 10cm",
+                                       "Rolo de fita\u00A0adesiva 5cm",
+                                       "Seringa descartável 10ml",
+                                       "Kit fita\u00A0adesiva e gaze",
+                                       "Luva\u00A0de\u00A0látex tamanho médio",
+                                       "Compressa\u00A0de\u00A0gaze estéril",
+                                       "Fita\u00A0microporosa hipoalergênica",
+                                       "Algodão\u00A0ortopédico",
+                                       "Serviço\u00A0de\u00A0apoio à sala cirúrgica"};
 
 // The mean CPU and wall-clock seconds of a benchmark's iterations.
 struct Medida {
@@ -128,6 +155,50 @@ struct Instalacao {
 Instalacao& instalacao() {
     static Instalacao i;
     return i;
+}
+
+// The common tables, of the same shape and size as Instalacao's, in its folder and database.
+struct InstalacaoComum {
+    QString unidades, pastaTabelas;
+    Medida importaUnidades, importaTabelas;
+    InstalacaoComum() {
+        Instalacao& inst = instalacao();
+        QByteArray texto;
+        for (int i = 0; i < kLinhas; ++i) {
+            const QString codigo = QStringLiteral("%1").arg(i % 1000, 3, 10, QLatin1Char('0'));
+            const QString descricao =
+                QStringLiteral("%1 %2").arg(QString::fromUtf8(kUnidadesComuns[i % 20])).arg(i % 97).left(20);
+            const QString abreviacao =
+                QString::fromLatin1(kAbreviacoesComuns[(i / 20) % 20]) + QStringLiteral("%1").arg(i % 1000);
+            texto += ParaCp1252(codigo + descricao.leftJustified(20) + abreviacao) + "\r\n";
+        }
+        unidades = Escreve(inst.tmp.path() + QStringLiteral("/unidades-comuns.txt"), texto);
+        pastaTabelas = inst.tmp.path() + QStringLiteral("/tabelas-comuns/");
+        QDir().mkpath(pastaTabelas);
+        QByteArray despesas, honorarios;
+        for (int i = 0; i < kLinhas; ++i) {
+            const bool honorario = i < kHonorarios;
+            const QString codigo =
+                QStringLiteral("%1").arg(honorario ? 10101012 + i : 70000 + i, 8, 10, QLatin1Char('0'));
+            const QString descricao = (QString::fromUtf8(kDespesasComuns[i % 10]) +
+                                       QStringLiteral(" %1 - item de tabela número %2").arg(i % 37).arg(i))
+                                          .left(100);
+            (honorario ? honorarios : despesas) += ParaCp1252(codigo + descricao) + "\r\n";
+        }
+        Escreve(pastaTabelas + QStringLiteral("DESPESAA.TXT"), despesas);
+        Escreve(pastaTabelas + QStringLiteral("Fhonor.txt"), honorarios);
+    }
+};
+
+InstalacaoComum& instalacaoComum() {
+    static InstalacaoComum i;
+    return i;
+}
+
+// Whether the spelling dictionary was asked for in the process, and the words it looked up.
+void ContaDicionario(benchmark::State& s) {
+    s.counters["dicionario"] = leitor_linhas::DicionarioPedido() ? 1 : 0;
+    s.counters["consultadas"] = double(leitor_linhas::PalavrasConsultadas());
 }
 
 void Esvazia(const char* sql) {
@@ -298,14 +369,19 @@ void BM_ImportaCIDIndecisa(benchmark::State& s) {
 }
 BENCHMARK(BM_ImportaCIDIndecisa)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
-void BM_ImportaUnidades(benchmark::State& s) {
-    Instalacao& inst = instalacao();
+// The units import of the file `unidades`, its times to `m`.
+void ImportaUnidades(benchmark::State& s, Medida& m, const QString& unidades) {
     Mede(
-        s, inst.importaUnidades, [] { Esvazia("DELETE FROM UnidadeMedida"); },
+        s, m, [] { Esvazia("DELETE FROM UnidadeMedida"); },
         [&] {
             ImportacaoUnidades imp;
-            return imp.importa(inst.unidades) && imp.importados() == kLinhas;
+            return imp.importa(unidades) && imp.importados() == kLinhas;
         });
+}
+
+void BM_ImportaUnidades(benchmark::State& s) {
+    Instalacao& inst = instalacao();
+    ImportaUnidades(s, inst.importaUnidades, inst.unidades);
 }
 BENCHMARK(BM_ImportaUnidades)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -318,23 +394,28 @@ void BM_Sqlite3ImportUnidades(benchmark::State& s) {
 }
 BENCHMARK(BM_Sqlite3ImportUnidades)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-void BM_ImportaTabelas(benchmark::State& s) {
-    Instalacao& inst = instalacao();
+// The expense and fee codes import of the folder `pasta`, its times to `m`.
+void ImportaTabelas(benchmark::State& s, Medida& m, const QString& pasta) {
     Mede(
-        s, inst.importaTabelas,
+        s, m,
         [] {
             Esvazia("DELETE FROM TabDespesa");
             Esvazia("DELETE FROM TabHonorario");
         },
         [&] {
             ImportacaoTabelas imp;
-            return imp.executa(inst.pastaTabelas, [](double, const QString&) { return false; }) ==
+            return imp.executa(pasta, [](double, const QString&) { return false; }) ==
                        ImportacaoBrasindiceDbf::Resultado::Sucesso &&
                    bdPrestador
                            .escalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM TabDespesa) + "
                                                    "(SELECT COUNT(*) FROM TabHonorario)"))
                            .toLongLong() == kLinhas;
         });
+}
+
+void BM_ImportaTabelas(benchmark::State& s) {
+    Instalacao& inst = instalacao();
+    ImportaTabelas(s, inst.importaTabelas, inst.pastaTabelas);
 }
 BENCHMARK(BM_ImportaTabelas)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -348,6 +429,20 @@ void BM_Sqlite3ImportTabelas(benchmark::State& s) {
                QStringLiteral(".import --csv ") + inst.honorariosCsv + QStringLiteral(" TabHonorario")});
 }
 BENCHMARK(BM_Sqlite3ImportTabelas)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_ImportaUnidadesComuns(benchmark::State& s) {
+    InstalacaoComum& inst = instalacaoComum();
+    ImportaUnidades(s, inst.importaUnidades, inst.unidades);
+    ContaDicionario(s);
+}
+BENCHMARK(BM_ImportaUnidadesComuns)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_ImportaTabelasComuns(benchmark::State& s) {
+    InstalacaoComum& inst = instalacaoComum();
+    ImportaTabelas(s, inst.importaTabelas, inst.pastaTabelas);
+    ContaDicionario(s);
+}
+BENCHMARK(BM_ImportaTabelasComuns)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

@@ -10,12 +10,19 @@
 // each row once, process start included). The shell's run prints the ratios of the two, of the
 // wall-clock time ("razao_import") and of the CPU time (the import's process against the shell's,
 // "razao_cpu"); goal: the import within 1.3 times the shell's time.
+//
+// The same import of a common Windows-1252 export (BM_ImportaBrasindiceTextoComum), of the same
+// shape and size, its descriptions joining "fita adesiva" and other small words by a no-break
+// space, as a web page leaves them, beside ordinary accented words: its bytes decide it.
+// "dicionario" counts 1 where the spelling dictionary was asked for in the process (its import the
+// first), "consultadas" the words it looked up.
 #include "bench/ApoioBench.h"
 #include "bench/CpuBench.h"
 #include "bench/DialogosBench.h"
 #include "bench/ProgramaBench.h"
 #include "plataforma/Dialogos.h"
 #include "plataforma/Texto.h"
+#include "program/core/DicionarioPtBr.h"
 #include "program/core/bd/Bancos.h"
 #include "program/tables/ImportaBrasindiceDbf.h"
 #include "program/tables/ImportaBrasindiceTexto.h"
@@ -82,6 +89,45 @@ Instalacao& instalacao() {
     return i;
 }
 
+// Medicines and presentations as a web page leaves them: small words joined by a no-break space,
+// beside ordinary accented words of Windows-1252.
+const char* const kMedicamentosComuns[] = {
+    "Fita\u00A0adesiva hipoalergênica", "Compressa\u00A0de\u00A0gaze estéril", "Dipirona sódica solução oral",
+    "Luva\u00A0de\u00A0látex nitrílica"};
+
+// The three files of a common export, of Instalacao's shape and size, in its folder.
+struct InstalacaoComum {
+    QString arquivos[3];
+    InstalacaoComum() {
+        Instalacao& inst = instalacao();
+        for (int a = 0; a < 3; ++a) {
+            QByteArray b;
+            for (int i = a; i < kLinhas; i += 3) {
+                const QString medicamento =
+                    QStringLiteral("%1 %2").arg(QString::fromUtf8(kMedicamentosComuns[i % 4])).arg(i % 2000);
+                const QString linha =
+                    QStringLiteral("\"%1\",\"Laboratório %1\",\"%2\",\"%3\",\"%4\","
+                                   "\"Caixa\u00A0com %5 comprimidos revestidos\",\"12,34\",\"N\"")
+                        .arg(100 + i / 2000)
+                        .arg(i % 2000, 5, 10, QLatin1Char('0'))
+                        .arg(medicamento)
+                        .arg(QStringLiteral("A%1").arg(i % 500, 3, 10, QLatin1Char('0')))
+                        .arg(i % 500);
+                b += ParaCp1252(linha) + "\r\n";
+            }
+            arquivos[a] = inst.tmp.path() + QStringLiteral("/brasindice-comum%1.txt").arg(a);
+            QFile f(arquivos[a]);
+            if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size())
+                qFatal("arquivo");
+        }
+    }
+};
+
+InstalacaoComum& instalacaoComum() {
+    static InstalacaoComum i;
+    return i;
+}
+
 void Esvazia() {
     Transacao t(wsPadrao);
     for (const char* tabela : {"DELETE FROM AbaPrecSol", "DELETE FROM AbaMedi", "DELETE FROM AbaApre"})
@@ -114,6 +160,30 @@ void BM_ImportaBrasindiceTexto(benchmark::State& s) {
     s.SetItemsProcessed(s.iterations() * kLinhas);
 }
 BENCHMARK(BM_ImportaBrasindiceTexto)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ImportaBrasindiceTextoComum(benchmark::State& s) {
+    const InstalacaoComum& inst = instalacaoComum();
+    qint64 novos = 0;
+    double cpu = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        Esvazia();
+        s.ResumeTiming();
+        const double c0 = apoio_bench::CpuProcesso();
+        ImportacaoBrasindiceTexto imp;
+        imp.executa(inst.arquivos[0], inst.arquivos[1], inst.arquivos[2]);
+        novos = imp.novosCodigos();
+        cpu += apoio_bench::CpuProcesso() - c0;
+    }
+    s.counters["cpu_s"] = cpu / double(s.iterations());
+    s.counters["dicionario"] = leitor_linhas::DicionarioPedido() ? 1 : 0;
+    s.counters["consultadas"] = double(leitor_linhas::PalavrasConsultadas());
+    if (novos != kLinhas)
+        s.SkipWithError(
+            qPrintable(QStringLiteral("importou %1: %2").arg(novos).arg(instalacao().dialogos->ultima)));
+    s.SetItemsProcessed(s.iterations() * kLinhas);
+}
+BENCHMARK(BM_ImportaBrasindiceTextoComum)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The six tables of a Brasíndice update: 20,000 presentations, 20,000 medicines, 60,000 prices.
 QString TabelasBrasindice() {
